@@ -1,0 +1,169 @@
+// The tracked physical keyboard, and the runtime's virtual keyboard. Both end with their session.
+
+#ifndef ZENDRIX_KEYBOARDS_H
+#define ZENDRIX_KEYBOARDS_H
+
+#include "types.h"
+
+ZDX_EXTERN_C_BEGIN
+
+typedef struct zdxKeyboardState {
+    zdxBool IsActive;  // Orientation and position are both valid.
+    zdxBool OrientationValid;
+    zdxBool PositionValid;
+    zdxBool OrientationTracked;
+    zdxBool PositionTracked;
+    uint32_t Padding0;
+    zdxPoseStatef PoseState;  // Without velocities or accelerations.
+    zdxVector4f Parameters;   // Always (0, 1, 0, 1).
+} zdxKeyboardState;
+ZDX_ASSERT_SIZE(zdxKeyboardState, 128);
+ZDX_ASSERT_OFFSET(zdxKeyboardState, OrientationValid, 4);
+ZDX_ASSERT_OFFSET(zdxKeyboardState, PositionValid, 8);
+ZDX_ASSERT_OFFSET(zdxKeyboardState, OrientationTracked, 12);
+ZDX_ASSERT_OFFSET(zdxKeyboardState, PositionTracked, 16);
+ZDX_ASSERT_OFFSET(zdxKeyboardState, PoseState, 24);
+ZDX_ASSERT_OFFSET(zdxKeyboardState, Parameters, 112);
+
+// The runtime's keyboard flags; it may set others too.
+typedef uint32_t zdxKeyboardFlags;
+enum {
+    zdxKeyboardFlag_Exists = 0x1,
+};
+
+typedef uint32_t zdxKeyboardPresentationFlags;
+enum {
+    zdxKeyboardPresentationFlag_All = 0x3,  // What every keyboard reports.
+};
+
+enum {
+    zdxKeyboard_NameSize = 128,
+};
+
+typedef struct zdxKeyboardDescription {
+    char Name[zdxKeyboard_NameSize];
+    uint64_t TrackedKeyboardId;  // For zdx_StartKeyboardTracking.
+    zdxVector3f Dimensions;
+    zdxKeyboardFlags KeyboardFlags;
+    zdxKeyboardPresentationFlags PresentationFlags;
+    uint32_t Padding0;
+} zdxKeyboardDescription;
+ZDX_ASSERT_SIZE(zdxKeyboardDescription, 160);
+ZDX_ASSERT_OFFSET(zdxKeyboardDescription, TrackedKeyboardId, 128);
+ZDX_ASSERT_OFFSET(zdxKeyboardDescription, Dimensions, 136);
+ZDX_ASSERT_OFFSET(zdxKeyboardDescription, KeyboardFlags, 148);
+ZDX_ASSERT_OFFSET(zdxKeyboardDescription, PresentationFlags, 152);
+ZDX_ASSERT_OFFSET(zdxKeyboardDescription, Padding0, 156);
+
+// Virtual-keyboard poses are relative to zdxTrackingOrigin_Local, whatever the tracking origin. Input sources, input
+// states, location types and sound types are the runtime's own values, passed on unchanged.
+
+typedef struct zdxVirtualKeyboardInputInfo {
+    uint32_t InputSource;
+    zdxPosef InputPose;
+    uint64_t InputState;
+} zdxVirtualKeyboardInputInfo;
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardInputInfo, 40);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardInputInfo, InputPose, 4);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardInputInfo, InputState, 32);
+
+typedef struct zdxVirtualKeyboardSpaceCreateInfo {
+    uint32_t LocationType;
+    zdxPosef PoseInSpace;
+} zdxVirtualKeyboardSpaceCreateInfo;
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardSpaceCreateInfo, 32);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardSpaceCreateInfo, PoseInSpace, 4);
+
+typedef struct zdxVirtualKeyboardLocationInfo {
+    uint32_t LocationType;
+    zdxPosef PoseInSpace;
+    float Scale;
+} zdxVirtualKeyboardLocationInfo;
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardLocationInfo, 36);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardLocationInfo, PoseInSpace, 4);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardLocationInfo, Scale, 32);
+
+// Packed, because the record ends with its last field and has no padding after it.
+#pragma pack(push, 4)
+typedef struct zdxVirtualKeyboardModelVisibility {
+    uint64_t ModelKey;
+    zdxBool Visible;
+} zdxVirtualKeyboardModelVisibility;
+#pragma pack(pop)
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardModelVisibility, 12);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardModelVisibility, Visible, 8);
+
+typedef struct zdxVirtualKeyboardModelAnimationState {
+    int32_t AnimationIndex;
+    float Fraction;
+} zdxVirtualKeyboardModelAnimationState;
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardModelAnimationState, 8);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardModelAnimationState, Fraction, 4);
+
+// In the records below the caller sets the capacity and points the array at that many elements; the library writes the
+// count. A capacity of 0 asks for the count alone, and the array may then be null. The other outputs are written only
+// when the capacity suffices.
+
+typedef struct zdxVirtualKeyboardSound {
+    uint32_t SoundType;  // In: as the play-sound event reported it.
+    uint32_t Info0;      // Out, like Info1: the runtime's description of the samples.
+    uint32_t Info1;
+    uint32_t SampleCapacityInput;
+    uint32_t SampleCountOutput;
+    uint32_t Padding0;
+    uint32_t* Samples;  // 32 bits each, as the runtime gives them.
+} zdxVirtualKeyboardSound;
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardSound, 32);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardSound, Info0, 4);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardSound, Info1, 8);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardSound, SampleCapacityInput, 12);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardSound, SampleCountOutput, 16);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardSound, Samples, 24);
+
+typedef struct zdxVirtualKeyboardSwipeTrailState {
+    float TrailValues[6];  // Out: the runtime's description of the trail.
+    uint32_t TrailCapacityInput;
+    uint32_t TrailCountOutput;
+    void* Trail;  // Elements of the runtime's own type, which it writes directly.
+} zdxVirtualKeyboardSwipeTrailState;
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardSwipeTrailState, 40);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardSwipeTrailState, TrailCapacityInput, 24);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardSwipeTrailState, TrailCountOutput, 28);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardSwipeTrailState, Trail, 32);
+
+typedef struct zdxVirtualKeyboardModelAnimationStates {
+    uint64_t ModelKey;  // In and out.
+    uint32_t StateCapacityInput;
+    uint32_t StateCountOutput;
+    zdxVirtualKeyboardModelAnimationState* States;
+} zdxVirtualKeyboardModelAnimationStates;
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardModelAnimationStates, 24);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardModelAnimationStates, StateCapacityInput, 8);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardModelAnimationStates, StateCountOutput, 12);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardModelAnimationStates, States, 16);
+
+typedef struct zdxVirtualKeyboardTextureIds {
+    uint32_t TextureIdCapacityInput;
+    uint32_t TextureIdCountOutput;
+    uint64_t* TextureIds;
+} zdxVirtualKeyboardTextureIds;
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardTextureIds, 16);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureIds, TextureIdCountOutput, 4);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureIds, TextureIds, 8);
+
+typedef struct zdxVirtualKeyboardTextureData {
+    uint32_t BufferCapacityInput;
+    uint32_t BufferCountOutput;
+    uint32_t TextureWidth;  // Out, like TextureHeight.
+    uint32_t TextureHeight;
+    uint8_t* Buffer;
+} zdxVirtualKeyboardTextureData;
+ZDX_ASSERT_SIZE(zdxVirtualKeyboardTextureData, 24);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureData, BufferCountOutput, 4);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureData, TextureWidth, 8);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureData, TextureHeight, 12);
+ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureData, Buffer, 16);
+
+ZDX_EXTERN_C_END
+
+#endif  // ZENDRIX_KEYBOARDS_H

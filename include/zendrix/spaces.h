@@ -1,0 +1,157 @@
+// Spaces, the places in the user's room that the runtime tracks: anchors, and the walls and furniture of the scene.
+//
+// A space is a 64-bit handle. Those that arrive in an event or a query result belong to the caller, who releases them
+// with zdx_DestroySpace. A function with a `requestId` only starts its work: it writes the id, and the outcome arrives
+// later as an event with that AsyncId (events.h).
+//
+// Unless it says otherwise, a function here gives WrongState without a session or when the runtime lacks the feature,
+// and OperationFailed when the runtime fails the call. A capacity that is too small gives BufferTooSmall, or
+// OperationFailed from a runtime that refuses it itself.
+
+#ifndef ZENDRIX_SPACES_H
+#define ZENDRIX_SPACES_H
+
+#include "types.h"
+
+ZDX_EXTERN_C_BEGIN
+
+// Values of the runtime's own enumerations, passed on unchanged.
+typedef uint32_t zdxSpaceComponentType;
+typedef uint32_t zdxSpaceStorageLocation;
+typedef uint32_t zdxSpaceStoragePersistenceMode;
+
+// The spaces of the zdxTrackingOrigin values with the same names.
+typedef uint32_t zdxReferenceSpaceType;
+enum {
+    zdxReferenceSpaceType_Local = 0,
+    zdxReferenceSpaceType_Floor = 1,
+    zdxReferenceSpaceType_Stage = 2,
+    zdxReferenceSpaceType_View = 4,
+};
+
+typedef struct zdxSpaceLocationf {
+    zdxSpaceLocationFlags LocationFlags;
+    zdxPosef Pose;
+    uint32_t Padding0;
+} zdxSpaceLocationf;
+ZDX_ASSERT_SIZE(zdxSpaceLocationf, 40);
+ZDX_ASSERT_OFFSET(zdxSpaceLocationf, Pose, 8);
+
+typedef struct zdxSpatialAnchorCreateInfo {
+    zdxReferenceSpaceType ReferenceSpace;
+    zdxPosef PoseInSpace;
+    double Time;  // The moment at which the pose holds.
+} zdxSpatialAnchorCreateInfo;
+ZDX_ASSERT_SIZE(zdxSpatialAnchorCreateInfo, 40);
+ZDX_ASSERT_OFFSET(zdxSpatialAnchorCreateInfo, PoseInSpace, 4);
+ZDX_ASSERT_OFFSET(zdxSpatialAnchorCreateInfo, Time, 32);
+
+typedef uint32_t zdxSpaceQueryType;
+enum {
+    zdxSpaceQueryType_Action = 0,
+};
+
+// Passed on to the runtime unchanged.
+typedef uint32_t zdxSpaceQueryActionType;
+enum {
+    zdxSpaceQueryActionType_Load = 0,
+};
+
+typedef uint32_t zdxSpaceQueryFilterType;
+enum {
+    zdxSpaceQueryFilterType_None = 0,
+    zdxSpaceQueryFilterType_Ids = 1,
+    zdxSpaceQueryFilterType_Components = 2,
+};
+
+enum {
+    zdxSpaceQuery_MaxIds = 1024,
+    zdxSpaceQuery_MaxComponents = 16,
+};
+
+// Packed, because the record ends with its last field and has no padding after it.
+#pragma pack(push, 4)
+typedef struct zdxSpaceQueryInfo {
+    zdxSpaceQueryType QueryType;
+    uint32_t MaxQuerySpaces;  // The most results wanted.
+    double Timeout;
+    zdxSpaceStorageLocation Location;  // Where the two filters look.
+    zdxSpaceQueryActionType ActionType;
+    zdxSpaceQueryFilterType FilterType;
+    zdxUuid Ids[zdxSpaceQuery_MaxIds];
+    int32_t NumIds;  // From 1 to zdxSpaceQuery_MaxIds for the filter by ids.
+    zdxSpaceComponentType Components[zdxSpaceQuery_MaxComponents];
+    int32_t NumComponents;  // Exactly 1 for the filter by components.
+} zdxSpaceQueryInfo;
+#pragma pack(pop)
+ZDX_ASSERT_SIZE(zdxSpaceQueryInfo, 16484);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryInfo, MaxQuerySpaces, 4);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryInfo, Timeout, 8);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryInfo, Location, 16);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryInfo, ActionType, 20);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryInfo, FilterType, 24);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryInfo, Ids, 28);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryInfo, NumIds, 16412);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryInfo, Components, 16416);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryInfo, NumComponents, 16480);
+
+typedef struct zdxSpaceQueryResult {
+    uint64_t Space;
+    zdxUuid Uuid;
+} zdxSpaceQueryResult;
+ZDX_ASSERT_SIZE(zdxSpaceQueryResult, 24);
+ZDX_ASSERT_OFFSET(zdxSpaceQueryResult, Uuid, 8);
+
+typedef struct zdxRect3Df {
+    zdxVector3f Pos;
+    zdxVector3f Size;  // Width, height, depth.
+} zdxRect3Df;
+ZDX_ASSERT_SIZE(zdxRect3Df, 24);
+ZDX_ASSERT_OFFSET(zdxRect3Df, Size, 12);
+
+// In the four records below the caller sets the capacity and points the array at that many elements; the library
+// writes the count. A capacity of 0 asks for the count alone, and the array may then be null.
+
+typedef struct zdxSpaceContainer {
+    uint32_t UuidCapacityInput;
+    uint32_t UuidCountOutput;
+    zdxUuid* Uuids;
+} zdxSpaceContainer;
+ZDX_ASSERT_SIZE(zdxSpaceContainer, 16);
+ZDX_ASSERT_OFFSET(zdxSpaceContainer, UuidCountOutput, 4);
+ZDX_ASSERT_OFFSET(zdxSpaceContainer, Uuids, 8);
+
+typedef struct zdxSemanticLabels {
+    uint32_t ByteCapacityInput;
+    uint32_t ByteCountOutput;  // Includes the terminator.
+    char* Labels;
+} zdxSemanticLabels;
+ZDX_ASSERT_SIZE(zdxSemanticLabels, 16);
+ZDX_ASSERT_OFFSET(zdxSemanticLabels, ByteCountOutput, 4);
+ZDX_ASSERT_OFFSET(zdxSemanticLabels, Labels, 8);
+
+typedef struct zdxRoomLayout {
+    zdxUuid FloorUuid;
+    zdxUuid CeilingUuid;
+    uint32_t WallUuidCapacityInput;
+    uint32_t WallUuidCountOutput;
+    zdxUuid* WallUuids;
+} zdxRoomLayout;
+ZDX_ASSERT_SIZE(zdxRoomLayout, 48);
+ZDX_ASSERT_OFFSET(zdxRoomLayout, CeilingUuid, 16);
+ZDX_ASSERT_OFFSET(zdxRoomLayout, WallUuidCapacityInput, 32);
+ZDX_ASSERT_OFFSET(zdxRoomLayout, WallUuidCountOutput, 36);
+ZDX_ASSERT_OFFSET(zdxRoomLayout, WallUuids, 40);
+
+typedef struct zdxBoundary2D {
+    uint32_t VertexCapacityInput;
+    uint32_t VertexCountOutput;
+    zdxVector2f* Vertices;
+} zdxBoundary2D;
+ZDX_ASSERT_SIZE(zdxBoundary2D, 16);
+ZDX_ASSERT_OFFSET(zdxBoundary2D, VertexCountOutput, 4);
+ZDX_ASSERT_OFFSET(zdxBoundary2D, Vertices, 8);
+
+ZDX_EXTERN_C_END
+
+#endif  // ZENDRIX_SPACES_H
