@@ -12,4 +12,46 @@
 
 #include "types.h"
 
+ZDX_EXTERN_C_BEGIN
+
+// Called by the engine, with its interface registry, when it loads the library, and before it unloads it.
+ZDX_API void UnityPluginLoad(void* interfaces);
+ZDX_API void UnityPluginUnload(void);
+
+// The interface version that the engine was built with, as for zdx_Initialize7. It is 0.0.0 until this is called.
+ZDX_API void zdx_UnityOpenXR_SetClientVersion(int32_t major, int32_t minor, int32_t patch);
+
+// Takes the engine's xrGetInstanceProcAddr, pre-initializes through it, and returns the hooked one, even when
+// pre-initialization failed.
+ZDX_API void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr);
+
+// Starts the compositor on the engine's instance. Failure: the engine's graphics interface is not available.
+// Unsupported: it renders with OpenGL ES. OperationFailed: any other renderer but Direct3D 11, or the runtime is of
+// another maker or failed.
+ZDX_API zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance);
+
+// Makes the library's spaces and hand trackers on the engine's session.
+ZDX_API void zdx_UnityOpenXR_OnSessionCreate(uint64_t session);
+
+// Names the XrSpace, which stays the engine's, that poses are to be relative to. The tracking origin follows from it.
+ZDX_API void zdx_UnityOpenXR_OnAppSpaceChange(uint64_t space);
+
+// Reports each XrSessionState; the running, focus and quit status follow from it.
+ZDX_API void zdx_UnityOpenXR_OnSessionStateChange(int32_t oldState, int32_t newState);
+
+// These only log.
+ZDX_API void zdx_UnityOpenXR_OnSessionBegin(uint64_t session);
+ZDX_API void zdx_UnityOpenXR_OnSessionEnd(uint64_t session);
+ZDX_API void zdx_UnityOpenXR_OnSessionExiting(uint64_t session);
+
+// Call before the session is destroyed. Layers, passthrough objects, trackers and keyboards end with it, and are to be
+// set up again in the next session.
+ZDX_API void zdx_UnityOpenXR_OnSessionDestroy(uint64_t session);
+
+// Call before the instance is destroyed. Shuts the compositor down and forgets the engine's resolver, so hook it again
+// before making another instance.
+ZDX_API void zdx_UnityOpenXR_OnInstanceDestroy(uint64_t instance);
+
+ZDX_EXTERN_C_END
+
 #endif  // ZENDRIX_ENGINE_H

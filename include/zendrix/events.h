@@ -212,6 +212,14 @@ typedef struct zdxEventVirtualKeyboardPlaySound_ {
 ZDX_ASSERT_SIZE(zdxEventVirtualKeyboardPlaySound_, 8);
 ZDX_ASSERT_OFFSET(zdxEventVirtualKeyboardPlaySound_, Sound, 4);
 
+// Moves the oldest event into `buffer`; the bytes after the event are left as they were. NoEvent, with the type
+// zdxEventType_None: the queue is empty. DataUnavailable: the oldest event is of an unknown type.
+ZDX_API zdxResult zdx_PollEvent(zdxEventDataBuffer* buffer);
+
+// As zdx_PollEvent, into a buffer of the library's: `*eventData` points at its EventData, which the next call
+// overwrites. An event of an unknown type gives OperationFailed.
+ZDX_API zdxResult zdx_PollEvent2(zdxEventType* eventType, uint8_t** eventData);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_EVENTS_H

@@ -11,4 +11,38 @@
 #include "layers.h"
 #include "types.h"
 
+ZDX_EXTERN_C_BEGIN
+
+// Handles the runtime's events, then blocks until it is time to start the frame and learns its display time.
+ZDX_API zdxResult zdx_WaitToBeginFrame(int32_t frameIndex);
+
+// Reads all tracking for the frame's display time; call it after the frame's wait, and again for fresher poses.
+// zdxStateSource_Frame also makes the frame the current one. zdxStateSource_Latest fills the latest state and then,
+// unless `frameIndex` is 0, the frame's too. `time` is not used.
+ZDX_API zdxResult zdx_Update3(zdxStateSource stateSource, int32_t frameIndex, double time);
+
+// Opens the frame and makes the layers' textures ready to be rendered into. `frameArgument` is not used and may be
+// null. Failure: the frame's wait has not succeeded.
+ZDX_API zdxResult zdx_BeginFrame4(int32_t frameIndex, void* frameArgument);
+ZDX_API zdxResult zdx_BeginFrame3(int32_t frameIndex);
+
+// Hands the frame to the headset. `layerSubmits` holds `count` pointers to submits, from back to front.
+// `frameArgument` is not used and may be null. InvalidArgument: no submits. WrongState: no frame has been begun.
+// OperationFailed: a submit names no layer. After a failure the frame still counts as begun.
+ZDX_API zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
+                                void* frameArgument);
+ZDX_API zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
+
+// As zdx_BeginFrame3 and zdx_EndFrame3, but WrongState unless zdx_SetupDistortionWindow3 has been called.
+ZDX_API zdxResult zdx_BeginFrame2(int32_t frameIndex);
+ZDX_API zdxResult zdx_EndFrame2(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
+
+// Whether zdx_BeginFrame2 succeeded.
+ZDX_API zdxBool zdx_BeginFrame(int32_t frameIndex);
+
+// Always Unsupported; foveation is set through layers.h.
+ZDX_API zdxResult zdx_UpdateFoveation(uint32_t value);
+
+ZDX_EXTERN_C_END
+
 #endif  // ZENDRIX_FRAME_H

@@ -244,6 +244,159 @@ enum {
     zdxTiledMultiResLevel_Highest = 4,  // Has the effect of High.
 };
 
+// ---- Describing layers
+
+// Describes a layer of any shape but the eye buffers. A `mipLevels` of 0 asks for the full chain. `desc` must be a
+// whole zdxLayerDesc whatever the shape.
+ZDX_API zdxResult zdx_CalculateLayerDesc(zdxShape shape, zdxLayout layout, zdxSizei textureSize, int32_t mipLevels,
+                                         int32_t sampleCount, zdxTextureFormat format, zdxLayerFlags layerFlags,
+                                         zdxLayerDesc* desc);
+
+// Describes the eye buffers at the headset's recommended size times `textureScale`, which is held between 0 and 2. The
+// fields of view are the current frame's. A `mipLevels` of 0 asks for the full chain; zdxTextureFormat_None leaves out
+// depth or motion vectors. InvalidArgument: `layerFlags` asks for motion vectors whose format is zdxTextureFormat_None.
+ZDX_API zdxResult zdx_CalculateEyeLayerDesc3(zdxLayout layout, float textureScale, int32_t mipLevels,
+                                             int32_t sampleCount, zdxTextureFormat format, zdxTextureFormat depthFormat,
+                                             zdxTextureFormat motionVectorFormat,
+                                             zdxTextureFormat motionVectorDepthFormat, float motionVectorScale,
+                                             zdxLayerFlags layerFlags, zdxLayerDesc* desc);
+
+// As zdx_CalculateEyeLayerDesc3, without motion vectors.
+ZDX_API zdxResult zdx_CalculateEyeLayerDesc2(zdxLayout layout, float textureScale, int32_t mipLevels,
+                                             int32_t sampleCount, zdxTextureFormat format, zdxTextureFormat depthFormat,
+                                             zdxLayerFlags layerFlags, zdxLayerDesc* desc);
+
+// The pixels of the eye buffers to render `eye` into, shrunk by `scale`, which is held between 0 and 1. Accepts
+// zdxEye_Both. InvalidArgument: `desc` is of another shape.
+ZDX_API zdxResult zdx_CalculateEyeViewportRect(const zdxLayerDesc* desc, zdxEye eye, float scale, zdxRecti* rect);
+
+// The part of `window` that the eye's visible rectangle covers. Accepts zdxEye_Both; an unknown eye gives a zero
+// rectangle. InvalidArgument: `desc` is of another shape.
+ZDX_API zdxResult zdx_CalculateEyePreviewRect(const zdxLayerDesc* desc, zdxEye eye, const zdxRecti* window,
+                                              zdxRecti* rect);
+
+// ---- Making and destroying layers
+
+// Makes a layer with its textures and writes its id, which is positive and not used again. `device` is the engine's
+// ID3D11Device, ID3D12CommandQueue or VkDevice, and may be null if the library already has it. While the session is not
+// running, the call starts it if need be and waits up to about 100 ms for it. A failure leaves nothing behind.
+// InvalidArgument: an unknown shape, or another VkDevice. Unsupported: a passthrough shape without passthrough.
+// OperationFailed: the runtime refused the session or the textures.
+ZDX_API zdxResult zdx_SetupLayer(void* device, const zdxLayerDesc* desc, int32_t* layerId);
+
+// Adds depth textures to an eye-buffer layer; `device` is not used. An id that names no layer succeeds and does
+// nothing. InvalidArgument: a negative id, or zdxTextureFormat_None. WrongState: another shape, or the layer already
+// has depth. OperationFailed: the runtime refused the format or the textures.
+ZDX_API zdxResult zdx_SetupLayerDepth(void* device, zdxTextureFormat depthFormat, int32_t layerId);
+
+// Destroys a layer and its textures. Failure: no such layer.
+ZDX_API zdxResult zdx_DestroyLayer(int32_t layerId);
+
+// The id of an eye-buffer layer. Failure: there is none.
+ZDX_API zdxResult zdx_GetEyeFovLayerId(int32_t* layerId);
+
+// ---- Textures
+//
+// A texture is an ID3D11Texture2D*, an ID3D12Resource* or a VkImage. It belongs to the runtime and is valid while its
+// layer exists. `eye` matters only for zdxLayout_Stereo. Failure: no such layer, stage or texture. WrongState: the
+// layer has zdxLayerFlag_AndroidSurface.
+
+// The number of texture stages; 1 for a layer without textures and for an unknown id.
+ZDX_API zdxResult zdx_GetLayerTextureStageCount(int32_t layerId, int32_t* count);
+
+// The colour and depth textures of one stage. Either pointer may be null, but not both.
+ZDX_API zdxResult zdx_GetLayerTexture2(int32_t layerId, int32_t stage, zdxEye eye, void** colorTexture,
+                                       void** depthTexture);
+
+// The fragment density map of one stage, and its size. Vulkan only; null and zero for a layer without foveation.
+ZDX_API zdxResult zdx_GetLayerTextureFoveation(int32_t layerId, int32_t stage, zdxEye eye, void** foveationTexture,
+                                               zdxSizei* foveationSize);
+
+// No layer has motion-vector textures, so this never succeeds.
+ZDX_API zdxResult zdx_GetLayerTextureKinefill(int32_t layerId, int32_t stage, zdxEye eye, void** motionVector,
+                                              void** motionVectorAux, void** motionVectorDepth,
+                                              void** motionVectorDepthAux);
+
+// Writes null: there are no such surfaces on this platform. Failure: no such layer. WrongState: the layer does not have
+// zdxLayerFlag_AndroidSurface.
+ZDX_API zdxResult zdx_GetLayerAndroidSurfaceObject(int32_t layerId, void** surface);
+
+// ---- What the lenses hide
+
+// The hidden area of one eye of an eye-buffer layer, as a triangle list that is valid while the layer exists. Empty
+// for other shapes, for zdxLayout_Mono and when the runtime has no mask. Failure: no such layer.
+ZDX_API zdxResult zdx_GetLayerOcclusionMesh(int32_t layerId, zdxEye eye, const zdxVector2f** vertices,
+                                            int32_t* vertexCount, const int32_t** indices, int32_t* indexCount);
+
+// An eye's mask, in coordinates from 0 to 1 across its field of view. If either count is 0, both receive the sizes and
+// the buffers may be null. Otherwise `vertices` holds 2 * `*vertexCount` floats and `indices` holds `*indexCount`
+// entries. InvalidArgument: an eye other than left or right. Unsupported: the runtime has no mask, or not this type.
+// Failure: the runtime failed, a buffer is too small, or an index does not fit 16 bits.
+ZDX_API zdxResult zdx_GetViewportStencil(zdxEye eye, zdxStencilType stencilType, float* vertices, int32_t* vertexCount,
+                                         uint16_t* indices, int32_t* indexCount);
+
+// ---- Colour and alpha
+
+// Whether the colours in the eye buffers are already multiplied by their alpha. On by default.
+ZDX_API zdxResult zdx_SetEyeFovPremultipliedAlphaMode(zdxBool enabled);
+ZDX_API zdxResult zdx_GetEyeFovPremultipliedAlphaMode(zdxBool* enabled);
+
+// The colour scale and offset for later frames that end with zdx_EndFrame: for the eye buffers and, if
+// `applyToAllLayers` is exactly 1, for the queued layers that have none. With zdx_EndFrame4 each submit has its own.
+ZDX_API zdxResult zdx_SetColorScaleAndOffset(const zdxVector4f* scale, const zdxVector4f* offset,
+                                             zdxBool applyToAllLayers);
+
+// ---- Foveation
+
+// Always writes true; the setters tell whether the runtime can do it.
+ZDX_API zdxResult zdx_GetTiledMultiResSupported(zdxBool* supported);
+
+// The foveation level, and whether the runtime may vary it with the load (exactly 1). A change reaches the eye-buffer
+// layers that exist at that moment; while foveation is eye-tracked, only at the next zdx_SetFoveationEyeTracked.
+// OperationFailed: the runtime has no foveation or refused, and the settings stay as they were. WrongState: it cannot
+// apply foveation to textures.
+ZDX_API zdxResult zdx_GetTiledMultiResLevel(zdxTiledMultiResLevel* level);
+ZDX_API zdxResult zdx_SetTiledMultiResLevel(zdxTiledMultiResLevel level);
+ZDX_API zdxResult zdx_GetTiledMultiResDynamic(zdxBool* dynamic);
+ZDX_API zdxResult zdx_SetTiledMultiResDynamic(zdxBool dynamic);
+
+// Whether foveation can, and does, follow the user's gaze. The setter gives WrongState when the headset cannot do it,
+// and OperationFailed when the runtime refuses.
+ZDX_API zdxResult zdx_GetFoveationEyeTrackedSupported(zdxBool* supported);
+ZDX_API zdxResult zdx_GetFoveationEyeTracked(zdxBool* enabled);
+ZDX_API zdxResult zdx_SetFoveationEyeTracked(zdxBool enabled);
+
+// Writes four floats: x and y of the left eye's foveation centre, then the right eye's. WrongState: foveation is not
+// eye-tracked. DataUnavailable: no valid centre just now. OperationFailed: the runtime failed.
+ZDX_API zdxResult zdx_GetFoveationEyeTrackedCenter(float* center);
+
+// ---- Distortion window and mirror texture
+
+// No window is made: these only allow and forbid zdx_BeginFrame, zdx_BeginFrame2 and zdx_EndFrame2. The setting
+// outlasts shutdown.
+ZDX_API zdxResult zdx_SetupDistortionWindow3(zdxDistortionWindowFlags flags);
+ZDX_API zdxResult zdx_DestroyDistortionWindow2(void);
+
+// There are no mirror textures. Setting one up gives Unsupported, or WrongState without a distortion window;
+// destroying one gives WrongState.
+ZDX_API zdxResult zdx_SetupMirrorTexture2(void* device, int32_t reserved0, int32_t reserved1, zdxTextureFormat format,
+                                          void** texture);
+ZDX_API zdxResult zdx_DestroyMirrorTexture2(void);
+
+// ---- Fixed answers
+
+// Writes 1.
+ZDX_API zdxResult zdx_GetAdaptiveGpuPerformanceScale2(float* scale);
+
+// These write zeros.
+ZDX_API zdxResult zdx_GetAppCpuStartToGpuEndTime2(float* seconds);
+ZDX_API zdxResult zdx_GetEyePixelsPerTanAngleAtCenter2(zdxEye eye, zdxVector2f* pixelsPerTanAngle);
+ZDX_API zdxResult zdx_GetHmdToEyeOffset2(zdxEye eye, zdxVector3f* offset);
+
+// Always Unsupported. zdxHandStatus_DominantHand tells the dominant hand while it is tracked.
+ZDX_API zdxResult zdx_GetDominantHand(zdxHand* hand);
+ZDX_API zdxResult zdx_SetRemoteHandedness(zdxHand hand);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_LAYERS_H
