@@ -72,6 +72,47 @@ typedef struct zdxEyeGazesState {
 ZDX_ASSERT_SIZE(zdxEyeGazesState, 80);
 ZDX_ASSERT_OFFSET(zdxEyeGazesState, Time, 72);
 
+// Whether the headset has the feature.
+ZDX_API zdxResult zdx_GetBodyTrackingSupported(zdxBool* supported);
+ZDX_API zdxResult zdx_GetFaceTrackingSupported(zdxBool* supported);
+ZDX_API zdxResult zdx_GetEyeTrackingSupported(zdxBool* supported);
+
+// Starts the body tracker, unless it is running. Failure: no session. Unsupported: the headset lacks the feature.
+// OperationFailed: the runtime failed.
+ZDX_API zdxResult zdx_StartBodyTracking(void);
+
+// Start the tracker, unless it is running. Failure: no session, the headset lacks the feature, or the runtime failed.
+ZDX_API zdxResult zdx_StartFaceTracking(void);
+ZDX_API zdxResult zdx_StartEyeTracking(void);
+
+// Stop the tracker, if it is running. OperationFailed: the runtime failed; it counts as stopped all the same.
+ZDX_API zdxResult zdx_StopBodyTracking(void);
+ZDX_API zdxResult zdx_StopFaceTracking(void);
+ZDX_API zdxResult zdx_StopEyeTracking(void);
+
+// Whether the tracker gave data when zdx_Update3 last read it.
+ZDX_API zdxResult zdx_GetBodyTrackingEnabled(zdxBool* enabled);
+ZDX_API zdxResult zdx_GetFaceTrackingEnabled(zdxBool* enabled);
+ZDX_API zdxResult zdx_GetEyeTrackingEnabled(zdxBool* enabled);
+
+// What zdx_Update3 read for a frame; all zero if it read nothing. WrongState: no session. Unsupported: the headset
+// lacks the feature.
+ZDX_API zdxResult zdx_GetBodyState(zdxStateSource stateSource, int32_t frameIndex, zdxBodyState* bodyState);
+ZDX_API zdxResult zdx_GetFaceState(zdxStateSource stateSource, int32_t frameIndex, zdxFaceState* faceState);
+ZDX_API zdxResult zdx_GetEyeGazesState(zdxStateSource stateSource, int32_t frameIndex, zdxEyeGazesState* eyeGazesState);
+
+// ---- Not offered
+
+// Always Unsupported.
+ZDX_API zdxResult zdx_FeatureFidelitySetFeatureEnable(int32_t feature, zdxBool enable);
+ZDX_API zdxResult zdx_FeatureFidelitySetFeatureFidelity(int32_t feature, int32_t fidelity);
+ZDX_API zdxResult zdx_FeatureFidelityGetFeatureState(int32_t feature, bool* enabled, int32_t* fidelity);
+
+// The getters write false; the setter gives WrongState.
+ZDX_API zdxResult zdx_GetLocalDimmingSupported(zdxBool* supported);
+ZDX_API zdxResult zdx_GetLocalDimming(zdxBool* enabled);
+ZDX_API zdxResult zdx_SetLocalDimming(zdxBool enable);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_BODY_H

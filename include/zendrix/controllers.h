@@ -161,6 +161,55 @@ ZDX_ASSERT_OFFSET(zdxHapticsPcmVibration, SampleRateHz, 16);
 ZDX_ASSERT_OFFSET(zdxHapticsPcmVibration, Append, 20);
 ZDX_ASSERT_OFFSET(zdxHapticsPcmVibration, SamplesConsumed, 24);
 
+// ---- Input
+
+// The input of the current frame for both sides, whatever `controllerMask`; all zero without a session. While hands
+// are tracked, the index pinches press X and A, and the left hand's menu gesture presses Menu.
+ZDX_API zdxResult zdx_GetControllerState5(zdxController controllerMask, zdxControllerState5* controllerState);
+ZDX_API zdxResult zdx_GetControllerState4(zdxController controllerMask, zdxControllerState4* controllerState);
+
+// The controllers or hands that were present at the last zdx_GetControllerState call, and those among them that the
+// user has used.
+ZDX_API zdxResult zdx_GetConnectedControllers2(zdxController* controllerMask);
+ZDX_API zdxResult zdx_GetActiveController2(zdxController* controllerMask);
+
+// The kind of controller in a hand. WrongState: no session. InvalidArgument: an unknown hand. Failure: the runtime
+// failed or named a kind that the library does not know.
+ZDX_API zdxResult zdx_GetCurrentInteractionProfile(zdxHand hand, zdxInteractionProfile* interactionProfile);
+
+// ---- Haptics
+//
+// `controllerMask` selects sides, by their controller bit or their hand bit alike. WrongState: no session. Failure:
+// the runtime lacks that kind of haptics, or failed.
+
+// Vibrates for two seconds, or until the next call, at `amplitude` from 0 (stop) to 1. `frequency` is not used.
+ZDX_API zdxResult zdx_SetControllerVibration2(zdxController controllerMask, float frequency, float amplitude);
+
+// The same on chosen parts of the controller. The parts that exist vibrate even when another gives Failure.
+ZDX_API zdxResult zdx_SetControllerLocalizedVibration(zdxController controllerMask,
+                                                      zdxHapticsLocation hapticsLocationMask, float frequency,
+                                                      float amplitude);
+
+// Plays an amplitude envelope.
+ZDX_API zdxResult zdx_SetControllerHapticsAmplitudeEnvelope(zdxController controllerMask,
+                                                            zdxHapticsAmplitudeEnvelopeVibration hapticsVibration);
+
+// Plays a waveform. Both of its pointers are required.
+ZDX_API zdxResult zdx_SetControllerHapticsPcm(zdxController controllerMask, zdxHapticsPcmVibration hapticsVibration);
+
+// The controller's own sample rate. Failure unless `controllerMask` has exactly one bit.
+ZDX_API zdxResult zdx_GetControllerSampleRateHz(zdxController controllerMask, float* sampleRateHz);
+
+// The sample rate and buffer sizes for zdx_SetControllerHaptics2. Failure unless `controllerMask` has exactly one bit.
+ZDX_API zdxResult zdx_GetControllerHapticsDesc2(zdxController controllerMask, zdxHapticsDesc* hapticsDesc);
+
+// Always reports an empty queue with room for zdxHaptics_MaxBufferSamples.
+ZDX_API zdxResult zdx_GetControllerHapticsState2(zdxController controllerMask, zdxHapticsState* hapticsState);
+
+// Plays byte samples at the controller's sample rate. WrongState: more than zdxHaptics_MaxBufferSamples. Failure unless
+// `controllerMask` has exactly one bit.
+ZDX_API zdxResult zdx_SetControllerHaptics2(zdxController controllerMask, zdxHapticsBuffer hapticsBuffer);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_CONTROLLERS_H

@@ -176,6 +176,26 @@ ZDX_ASSERT_OFFSET(zdxMesh, VertexUV0, 108012);
 ZDX_ASSERT_OFFSET(zdxMesh, BlendIndices, 132012);
 ZDX_ASSERT_OFFSET(zdxMesh, BlendWeights, 156012);
 
+// Whether the last zdx_Update3 found at least one tracked hand. Hand tracking needs no start.
+ZDX_API zdxResult zdx_GetHandTrackingEnabled(zdxBool* enabled);
+
+// A hand as zdx_Update3 found it; test Status before using the poses. WrongState: no session, or the headset does not
+// track hands. InvalidArgument: an unknown hand. Failure: no hand is being tracked, or this side is not present.
+ZDX_API zdxResult zdx_GetHandState2(zdxStateSource stateSource, int32_t frameIndex, zdxHand hand,
+                                    zdxHandState* handState);
+
+// zdx_GetHandState2 for the current frame.
+ZDX_API zdxResult zdx_GetHandState(zdxStateSource stateSource, zdxHand hand, zdxHandState* handState);
+
+// A skeleton at rest. This asks the runtime and allocates, so keep the answer. InvalidArgument: an unknown type.
+// WrongState: no session, the runtime has no hand mesh, or the body is not being tracked. Unsupported: the headset does
+// not track the body. Failure, with the record all zero: the runtime failed or gave unusable data.
+ZDX_API zdxResult zdx_GetSkeleton2(zdxSkeletonType skeletonType, zdxSkeleton2* skeleton);
+
+// A hand's mesh at rest; keep this answer too. InvalidArgument: an unknown type. WrongState: no session, or the runtime
+// has no hand mesh. Failure, with the record all zero: the runtime failed, or its mesh does not fit.
+ZDX_API zdxResult zdx_GetMesh(zdxMeshType meshType, zdxMesh* mesh);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_HANDS_H

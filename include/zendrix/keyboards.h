@@ -164,6 +164,67 @@ ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureData, TextureWidth, 8);
 ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureData, TextureHeight, 12);
 ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureData, Buffer, 16);
 
+// ---- Tracked keyboard
+
+// The keyboard that the system knows, or an all-zero record if there is none. `queryFlags` are the runtime's own.
+// Failure: no session, the headset does not track keyboards, or the runtime failed.
+ZDX_API zdxResult zdx_GetSystemKeyboardDescription(uint32_t queryFlags, zdxKeyboardDescription* description);
+
+// Makes zdx_Update3 locate that keyboard; does nothing while any is being tracked. Failure: as above.
+ZDX_API zdxResult zdx_StartKeyboardTracking(uint64_t trackedKeyboardId);
+
+// Stops tracking, if it was started.
+ZDX_API zdxResult zdx_StopKeyboardTracking(void);
+
+// The keyboard as zdx_Update3 found it. WrongState: tracking has not been started.
+ZDX_API zdxResult zdx_GetKeyboardState(zdxStateSource stateSource, int32_t frameIndex, zdxKeyboardState* state);
+
+// Always Unsupported.
+ZDX_API zdxResult zdx_SetKeyboardOverlayUV(zdxVector2f uv);
+ZDX_API zdxResult zdx_SetKeyboardOverlayPose(const zdxPosef* pose);
+
+// ---- Virtual keyboard
+//
+// The engine places and draws it and feeds it input; what the user types arrives as events (events.h). WrongState: the
+// runtime has no virtual keyboard, or none has been created. Failure: the runtime failed. A capacity that is too small
+// gives BufferTooSmall, or Failure from a runtime that refuses it itself.
+
+// Creates the one keyboard, unless it exists. `createInfo` is not read and may be null. Failure: also without a
+// session.
+ZDX_API zdxResult zdx_CreateVirtualKeyboard(const void* createInfo);
+
+// Destroys the keyboard, if it exists.
+ZDX_API zdxResult zdx_DestroyVirtualKeyboard(void);
+
+// Makes a space that follows the keyboard. The caller releases it with zdx_DestroySpace.
+ZDX_API zdxResult zdx_CreateVirtualKeyboardSpace(const zdxVirtualKeyboardSpaceCreateInfo* info, uint64_t* space);
+
+// Proposes a place and a scale. The runtime decides; read the outcome from the space and the scale.
+ZDX_API zdxResult zdx_SuggestVirtualKeyboardLocation(const zdxVirtualKeyboardLocationInfo* info);
+ZDX_API zdxResult zdx_GetVirtualKeyboardScale(float* scale);
+
+// Reports one hand's or controller's input. The runtime reads `interactorRootPose` and may change it.
+ZDX_API zdxResult zdx_SendVirtualKeyboardInput(const zdxVirtualKeyboardInputInfo* info, zdxPosef* interactorRootPose);
+
+// Tells the runtime the text that is being edited.
+ZDX_API zdxResult zdx_ChangeVirtualKeyboardTextContext(const char* textContext);
+
+// Shows or hides the keyboard's model.
+ZDX_API zdxResult zdx_SetVirtualKeyboardModelVisibility(const zdxVirtualKeyboardModelVisibility* visibility);
+
+// How far each of the model's animations has run.
+ZDX_API zdxResult zdx_GetVirtualKeyboardModelAnimationStates(zdxVirtualKeyboardModelAnimationStates* states);
+
+// The model's textures that have changed, and the pixels of one of them.
+ZDX_API zdxResult zdx_GetVirtualKeyboardDirtyTextures(zdxVirtualKeyboardTextureIds* ids);
+ZDX_API zdxResult zdx_GetVirtualKeyboardTextureData(uint64_t textureId, zdxVirtualKeyboardTextureData* data);
+
+// The trail to draw while the user swipes.
+ZDX_API zdxResult zdx_GetVirtualKeyboardSwipeTrailState(zdxVirtualKeyboardSwipeTrailState* state);
+
+// The samples of a sound; the rest of the caller's array is zeroed.
+ZDX_API zdxResult zdx_GetVirtualKeyboardSound(zdxVirtualKeyboardSound* sound);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_KEYBOARDS_H

@@ -104,6 +104,200 @@ ZDX_ASSERT_SIZE(zdxSkeleton, 1484);
 ZDX_ASSERT_OFFSET(zdxSkeleton, Bones, 12);
 ZDX_ASSERT_OFFSET(zdxSkeleton, BoneCapsules, 876);
 
+// ---- Frames
+
+// Whether zdx_SetupDistortionWindow3 succeeded, without flags. zdx_BeginFrame needs it.
+ZDX_API zdxBool zdx_SetupDistortionWindow(void);
+
+// Whether zdx_Update3 succeeded, with zdxStateSource_Frame.
+ZDX_API zdxBool zdx_Update(int32_t frameIndex);
+
+// Ends a frame with the eye textures of stage `frameIndex` modulo the stage count, and the queued layers around them
+// (queued_layers.h). False when ending it failed; a frame that was not begun is skipped, with true.
+ZDX_API zdxBool zdx_EndFrame(int32_t frameIndex);
+
+// ---- Eye textures
+
+// Writes the texture of one eye and stage, which the library owns. The first call makes all the eye textures, from its
+// arguments and the settings below; the height comes before the width. False: they could not be made, there is no such
+// stage, or `texture` is null.
+ZDX_API zdxBool zdx_SetupEyeTexture2(zdxEye eye, int32_t stage, void* device, int32_t height, int32_t width,
+                                     int32_t sampleCount, zdxTextureFormat format, void** texture);
+
+// zdx_SetupEyeTexture2 with zdxTextureFormat_R8G8B8A8 when `srgb` is 0, and otherwise zdxTextureFormat_R8G8B8A8_sRGB.
+ZDX_API zdxBool zdx_SetupEyeTexture(zdxEye eye, int32_t stage, void* device, int32_t height, int32_t width,
+                                    int32_t sampleCount, uint32_t srgb, void** texture);
+ZDX_API zdxBool zdx_RecreateEyeTexture(zdxEye eye, int32_t stage, void* device, int32_t height, int32_t width,
+                                       int32_t sampleCount, uint32_t srgb, void** texture);
+
+// Both destroy all the eye textures, whatever the arguments. False: there are none.
+ZDX_API zdxBool zdx_DestroyEyeTexture(zdxEye eye, int32_t stage);
+ZDX_API zdxBool zdx_ReleaseEyeTexture(zdxEye eye, int32_t stage);
+
+// The recommended size of an eye's texture under the settings below.
+ZDX_API zdxSizei zdx_GetEyeTextureSize(zdxEye eye);
+
+// The visible pixels of an eye's viewport. Accepts zdxEye_Both. False: an unknown eye, or `rect` is null.
+ZDX_API zdxBool zdx_GetEyePreviewRect(zdxEye eye, zdxRecti* rect);
+
+// As zdx_GetLayerOcclusionMesh for the eye textures; nothing is written unless all three pointers are given. False:
+// there are no eye textures, the mesh is switched off, or the application is monoscopic.
+ZDX_API zdxBool zdx_GetEyeOcclusionMesh(zdxEye eye, const zdxVector2f** vertices, const int32_t** indices,
+                                        int32_t* indexCount);
+
+// Both return 3.
+ZDX_API int32_t zdx_GetEyeTextureStageCount(void);
+ZDX_API int32_t zdx_GetBufferCount(void);
+
+// Returns 1, with or without a compositor.
+ZDX_API float zdx_GetEyeRecommendedResolutionScale(void);
+
+// zdx_CalculateEyeLayerDesc2 without depth.
+ZDX_API zdxResult zdx_CalculateEyeLayerDesc(zdxLayout layout, float textureScale, int32_t mipLevels,
+                                            int32_t sampleCount, zdxTextureFormat format, zdxLayerFlags layerFlags,
+                                            zdxLayerDesc* desc);
+
+// The colour texture of zdx_GetLayerTexture2. Failure: it cannot be had, for whatever reason.
+ZDX_API zdxResult zdx_GetLayerTexture(int32_t layerId, int32_t stage, zdxEye eye, void** texture);
+
+// ---- Settings
+//
+// The setters that return a zdxBool return true. No value is checked for range.
+
+// The layout of the eye textures, off by default. The first that is on decides: shared (zdxLayout_DoubleWide), array
+// (zdxLayout_Array), monoscopic (zdxLayout_Mono). Monoscopic also gives both eyes the centre eye's pose and frustum.
+ZDX_API zdxBool zdx_GetEyeTextureShared(void);
+ZDX_API zdxBool zdx_SetEyeTextureShared(zdxBool shared);
+ZDX_API zdxBool zdx_GetEyeTextureArrayEnabled(void);
+ZDX_API zdxBool zdx_SetEyeTextureArrayEnabled(zdxBool enabled);
+ZDX_API zdxBool zdx_GetAppMonoscopic(void);
+ZDX_API zdxBool zdx_SetAppMonoscopic(zdxBool monoscopic);
+
+// Off by default, which gives the eye textures zdxLayerFlag_SymmetricFov.
+ZDX_API zdxResult zdx_GetAppAsymmetricFov(uint32_t* asymmetricFov);
+ZDX_API zdxResult zdx_SetAppAsymmetricFov(zdxBool asymmetricFov);
+
+// Off by default. Gives the eye textures zdxLayerFlag_TextureFlippedY.
+ZDX_API zdxBool zdx_GetEyeTextureFlippedY(void);
+ZDX_API zdxBool zdx_SetEyeTextureFlippedY(zdxBool flippedY);
+
+// On by default; see zdx_GetEyeOcclusionMesh.
+ZDX_API zdxBool zdx_GetEyeOcclusionMeshEnabled(void);
+ZDX_API zdxBool zdx_SetEyeOcclusionMeshEnabled(zdxBool enabled);
+
+// The size of the eye textures relative to the recommended one, and the part of them that is used. Both 1 by default.
+ZDX_API float zdx_GetEyeTextureScale(void);
+ZDX_API zdxBool zdx_SetEyeTextureScale(float scale);
+ZDX_API float zdx_GetEyeViewportScale(void);
+ZDX_API zdxBool zdx_SetEyeViewportScale(float scale);
+
+// The clip distances that zdx_EndFrame submits with later frames. A far distance other than 0 also sets
+// zdxLayerSubmitFlag_ReverseZ.
+ZDX_API zdxResult zdx_SetDepthProjInfo(float depthNear, float depthFar, zdxBool enabled);
+
+// The record that zdx_EndFrame submits with later frames, unless its eighth value is 0.
+ZDX_API zdxResult zdx_SetOctilinearInfo(const zdxOctilinearInfo* info);
+
+// Recorded only; all 0 by default.
+ZDX_API zdxBool zdx_GetAppSRGB(void);
+ZDX_API zdxBool zdx_SetAppSRGB(zdxBool srgb);
+ZDX_API float zdx_GetUserEyeDepth(void);
+ZDX_API zdxBool zdx_SetUserEyeDepth(float depth);
+ZDX_API zdxTextureFormat zdx_GetDesiredEyeTextureFormat(void);
+ZDX_API zdxBool zdx_SetDesiredEyeTextureFormat(zdxTextureFormat format);
+
+// ---- Settings and status by bit or key
+
+// All the bits, or only those in `query`.
+ZDX_API zdxCaps zdx_GetCaps(void);
+ZDX_API zdxCaps zdx_GetCaps2(zdxCaps query);
+ZDX_API zdxStatus zdx_GetStatus(void);
+ZDX_API zdxStatus zdx_GetStatus2(zdxStatus query);
+
+// Switches every setting of zdxCaps on or off at once.
+ZDX_API zdxBool zdx_SetCaps(zdxCaps caps);
+
+// An unknown key reads as 0 or null. Writing returns false for a key that is not writable. Texts are the library's.
+ZDX_API float zdx_GetFloat(zdxFloatKey key);
+ZDX_API zdxBool zdx_SetFloat(zdxFloatKey key, float value);
+ZDX_API const char* zdx_GetString(zdxStringKey key);
+
+// ---- Tracking and input, for the current frame
+
+// zdx_GetNodePoseState3 for the current frame.
+ZDX_API zdxResult zdx_GetNodePoseState2(zdxStateSource stateSource, zdxNode node, zdxPoseStatef* poseState);
+
+// Parts of that pose state. A linear velocity or acceleration is the Position of a pose with the identity orientation.
+ZDX_API zdxPosef zdx_GetNodePose2(zdxStateSource stateSource, zdxNode node);
+ZDX_API zdxPosef zdx_GetNodeVelocity2(zdxStateSource stateSource, zdxNode node);
+ZDX_API zdxPosef zdx_GetNodeAcceleration2(zdxStateSource stateSource, zdxNode node);
+
+// The same with zdxStateSource_Frame.
+ZDX_API zdxPosef zdx_GetNodePose(zdxNode node);
+ZDX_API zdxPosef zdx_GetNodeVelocity(zdxNode node);
+ZDX_API zdxPosef zdx_GetNodeAcceleration(zdxNode node);
+
+// The same for an eye. Any eye other than left or right stands for the point between them.
+ZDX_API zdxPosef zdx_GetEyePose(zdxEye eye);
+ZDX_API zdxPosef zdx_GetEyeVelocity(zdxEye eye);
+ZDX_API zdxPosef zdx_GetEyeAcceleration(zdxEye eye);
+
+// zdx_GetNodeFrustum2 as angles. zdxEye_Both is the centre eye; an unknown eye gives a zero record.
+ZDX_API zdxFrustumLegacyf zdx_GetNodeFrustum(zdxNode node);
+ZDX_API zdxFrustumLegacyf zdx_GetEyeFrustum(zdxEye eye);
+
+// Trackers 0 to 3. As none is ever present, these give the identity pose and a zero record.
+ZDX_API zdxPosef zdx_GetTrackerPose(int32_t tracker);
+ZDX_API zdxFrustumLegacyf zdx_GetTrackerFrustum(int32_t tracker);
+
+// As zdx_GetControllerState.
+ZDX_API zdxControllerState zdx_GetInputState(zdxController controllerMask);
+
+// zdx_GetSkeleton2 for a hand; a failure leaves `skeleton` as it was. InvalidArgument: any other type.
+ZDX_API zdxResult zdx_GetSkeleton(zdxSkeletonType skeletonType, zdxSkeleton* skeleton);
+
+// The points of zdx_GetBoundaryGeometry3; none when that fails.
+ZDX_API zdxBoundaryGeometry zdx_GetBoundaryGeometry(zdxBoundaryType boundaryType);
+
+// ---- Native objects
+
+// As zdx_GetNativeSDKPointer.
+ZDX_API void* zdx_GetNativePointer(void);
+
+// The pointer of zdx_GetDisplayAdapterId2, or null. Works at any time.
+ZDX_API void* zdx_GetAdapterId(void);
+
+// ---- Without effect
+
+// These return true or give Success. The last one writes 1.
+ZDX_API zdxBool zdx_EndEye(zdxEye eye);
+ZDX_API zdxResult zdx_EndEye2(zdxEye eye, int32_t stage);
+ZDX_API zdxBool zdx_ShowUI(int32_t ui);
+ZDX_API zdxBool zdx_GetAppChromaticCorrection(void);
+ZDX_API zdxBool zdx_SetAppChromaticCorrection(zdxBool enabled);
+ZDX_API zdxBool zdx_SetAppIgnoreVrFocus(zdxBool ignore);
+ZDX_API zdxResult zdx_SetReorientHMDOnControllerRecenter(zdxBool reorient);
+ZDX_API zdxResult zdx_GetReorientHMDOnControllerRecenter(uint32_t* reorient);
+
+// Always false.
+ZDX_API zdxBool zdx_RecenterPose(void);
+ZDX_API zdxBool zdx_GetHeadphonesPresent(void);
+ZDX_API zdxBool zdx_SetEyeTexture(zdxEye eye, void* reserved0, void* reserved1);
+ZDX_API zdxBool zdx_SetOverlayQuad(void);
+ZDX_API zdxBool zdx_SetOverlayQuad2(void);
+ZDX_API zdxBool zdx_SetOverlayQuad3(void);
+ZDX_API zdxBool zdx_DismissHSW(void);
+
+// Always zdxBatteryStatus_Unknown, with or without a compositor.
+ZDX_API zdxBatteryStatus zdx_GetBatteryStatus(void);
+
+// Always Failure; use zdx_SetDepthProjInfo.
+ZDX_API zdxResult zdx_SetDepthCompositingInfo(float depthNear, float depthFar, zdxBool enabled);
+
+// Always FeatureUnavailable, with or without a compositor.
+ZDX_API zdxResult zdx_SetKSFEnable(void);
+ZDX_API zdxResult zdx_GetKSFEnable(void);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_LEGACY_H

@@ -60,6 +60,61 @@ typedef struct zdxAspexKeyboardHandsIntensity {
 } zdxAspexKeyboardHandsIntensity;
 ZDX_ASSERT_SIZE(zdxAspexKeyboardHandsIntensity, 8);
 
+// ---- Starting and stopping
+
+// Whether the headset has passthrough. Also writes false when it gives NotInitialized.
+ZDX_API zdxResult zdx_IsAspexPassthroughSupported(zdxBool* supported);
+
+// The runtime's own passthrough capability bits; 0 if it reports none.
+ZDX_API zdxResult zdx_GetPassthroughCapabilityFlags(uint32_t* flags);
+
+// Makes passthrough ready; call it again after every initialization of the library. Repeating it while ready or pending
+// succeeds. Pending: there is no session yet, and passthrough gets ready along with it. Unsupported: the headset has no
+// passthrough. OperationFailed: the runtime failed; the call can be repeated.
+ZDX_API zdxResult zdx_InitializeAspexPassthrough(void);
+
+// Destroys all passthrough objects. WrongState: passthrough was not ready; a pending start is cancelled all the same.
+// OperationFailed: the runtime failed, and passthrough remains.
+ZDX_API zdxResult zdx_ShutdownAspexPassthrough(void);
+
+// Success when ready, otherwise Pending, OperationFailed or NotInitialized.
+ZDX_API zdxResult zdx_GetAspexPassthroughInitializationState(void);
+
+// Whether passthrough is ready.
+ZDX_API zdxBool zdx_GetAspexPassthroughInitialized(void);
+
+// ---- Geometry and style
+//
+// WrongState: passthrough has not been initialized. NotInitialized: it has, but is not ready. InvalidArgument: an
+// unknown layer, mesh or instance. OperationFailed: the runtime lacks the feature or failed.
+//
+// A matrix is 16 floats that place a mesh relative to the tracking origin: the scaled x, y and z axes in elements 0-2,
+// 4-6 and 8-10, and the translation in 12-14. The others are not read. It is expected to be mirrored (to have a
+// negative determinant), as when it also converts from left-handed coordinates, and is then reproduced as given. A
+// matrix that is not mirrored yields its translation and scale but the INVERSE of its rotation. A singular matrix gives
+// OperationFailed.
+
+// Makes a mesh from `vertexCount` vertices and 3 * `triangleCount` indices. `reserved` is not used.
+ZDX_API zdxResult zdx_CreateAspexTriangleMesh(uint32_t reserved, const zdxVector3f* vertices, uint32_t vertexCount,
+                                              const uint32_t* indices, uint32_t triangleCount, uint64_t* mesh);
+ZDX_API zdxResult zdx_DestroyAspexTriangleMesh(uint64_t mesh);
+
+// Makes a surface-projected layer show on an instance of a mesh. The matrix is applied again after every recenter.
+ZDX_API zdxResult zdx_AddAspexPassthroughSurfaceGeometry(int32_t layerId, uint64_t mesh, const float* matrix,
+                                                         uint64_t* instance);
+ZDX_API zdxResult zdx_DestroyAspexPassthroughGeometryInstance(uint64_t instance);
+
+// Moves an instance; repeating its matrix costs nothing. OperationFailed: also while the session is not running.
+ZDX_API zdxResult zdx_UpdateAspexPassthroughGeometryTransform(uint64_t instance, const float* matrix);
+
+// Sets a layer's opacity, edge colour and colour map. InvalidArgument: also missing flags, an unknown map type, map
+// data of the wrong size, or values that the runtime refuses.
+ZDX_API zdxResult zdx_SetAspexPassthroughStyle(int32_t layerId, zdxAspexPassthroughStyle style);
+
+// Sets how strongly each hand shows over a tracked keyboard. InvalidArgument: also values that the runtime refuses.
+ZDX_API zdxResult zdx_SetAspexPassthroughKeyboardHandsIntensity(int32_t layerId,
+                                                                zdxAspexKeyboardHandsIntensity intensity);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_PASSTHROUGH_H

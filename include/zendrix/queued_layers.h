@@ -30,6 +30,41 @@ enum {
     zdxQueuedLayerFlag_Skip = 0x200,  // Keeps its place in the queue but is not drawn.
 };
 
+// Queues the set-up of a layer. Call it once a frame with the same `layerId` until the id arrives: the first call after
+// the set-up has run writes it. The address only identifies the request; nothing is written through it between calls.
+// Among the queued layers on the same side of the engine's own, a higher `priority` lies further back; later calls can
+// change it. InvalidArgument: an unknown shape. Failure: the set-up ran and failed; the next call tries again.
+ZDX_API zdxResult zdx_EnqueueSetupLayer2(const zdxLayerDesc* desc, int32_t priority, int32_t* layerId);
+
+// zdx_EnqueueSetupLayer2 with priority 0.
+ZDX_API zdxResult zdx_EnqueueSetupLayer(const zdxLayerDesc* desc, int32_t* layerId);
+
+// Takes the layer out of the picture when the current frame ends and destroys it two frames later, or cancels a set-up
+// that has not run. Pass the address that was given at set-up. Failure: `layerId` is null.
+ZDX_API zdxResult zdx_EnqueueDestroyLayer(int32_t* layerId);
+
+// Queues a submit, which replaces the one with the same `queueIndex` (from 0) and zdxQueuedLayerFlag_Overlay. One with
+// an unknown layer or a negative stage is dropped; other stages are taken modulo the stage count.
+//   size        Width, height and, for a cylinder, radius.
+//   rects       Four vectors: each eye's NormalizedRect, then each eye's TextureScaleOffset, as in zdxLayerSubmit.
+//               They apply with `useNormalizedRects`.
+//   colorScale  Applies with `colorGiven`, like `colorOffset`.
+// The two reserved pointers may be null; all others are required even where they do not apply.
+ZDX_API zdxResult zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlags flags, void* reserved0, void* reserved1, int32_t layerId,
+                                          int32_t textureStage, const zdxPosef* pose, const zdxVector3f* size,
+                                          int32_t queueIndex, zdxBool useNormalizedRects, const zdxVector4f* rects,
+                                          zdxBool colorGiven, const zdxVector4f* colorScale,
+                                          const zdxVector4f* colorOffset);
+
+// zdx_EnqueueSubmitLayer2 with the whole image in its own colours.
+ZDX_API zdxResult zdx_EnqueueSubmitLayer(zdxQueuedLayerFlags flags, void* reserved0, void* reserved1, int32_t layerId,
+                                         int32_t textureStage, const zdxPosef* pose, const zdxVector3f* size,
+                                         int32_t queueIndex);
+
+// One stage of a queued layer as an ID3D11ShaderResourceView*, an ID3D12Resource* or a pointer to a VkImage. It belongs
+// to the layer and is valid while that exists. Failure: no such layer or stage.
+ZDX_API zdxResult zdx_GetLayerTexturePtr(int32_t layerId, int32_t stage, zdxEye eye, void** texture);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_QUEUED_LAYERS_H

@@ -152,6 +152,92 @@ ZDX_ASSERT_SIZE(zdxBoundary2D, 16);
 ZDX_ASSERT_OFFSET(zdxBoundary2D, VertexCountOutput, 4);
 ZDX_ASSERT_OFFSET(zdxBoundary2D, Vertices, 8);
 
+// ---- Anchors and components
+
+// Where a space is now, relative to `origin`. The first also tells how far the pose can be trusted. InvalidArgument: an
+// unknown origin. OperationFailed: the space cannot be located, for whatever reason.
+ZDX_API zdxResult zdx_LocateSpace2(zdxSpaceLocationf* location, const uint64_t* space, zdxTrackingOrigin origin);
+ZDX_API zdxResult zdx_LocateSpace(zdxPosef* location, const uint64_t* space, zdxTrackingOrigin origin);
+
+// Asks for an anchor at a pose; its handle arrives with zdxEventType_SpatialAnchorCreateComplete. InvalidArgument: an
+// unknown reference space.
+ZDX_API zdxResult zdx_CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo* info, uint64_t* requestId);
+
+// Releases a handle and sets it to 0; a saved anchor stays saved. Succeeds whatever the handle and the runtime's
+// answer.
+ZDX_API zdxResult zdx_DestroySpace(uint64_t* space);
+
+// The components that a space can have. `components` holds `capacity` entries and may be null when that is 0; `*count`
+// receives their number.
+ZDX_API zdxResult zdx_EnumerateSpaceSupportedComponents(const uint64_t* space, uint32_t capacity, uint32_t* count,
+                                                        zdxSpaceComponentType* components);
+
+// Asks to switch a component on or off. Completed by zdxEventType_SpaceSetStatusComplete.
+ZDX_API zdxResult zdx_SetSpaceComponentStatus(const uint64_t* space, zdxSpaceComponentType type, zdxBool enable,
+                                              double timeoutSeconds, uint64_t* requestId);
+
+// Whether a component is on, and whether a change to it is under way.
+ZDX_API zdxResult zdx_GetSpaceComponentStatus(const uint64_t* space, zdxSpaceComponentType type, zdxBool* enabled,
+                                              zdxBool* changePending);
+
+// ---- Queries
+
+// Starts a search. zdxEventType_SpaceQueryResults announces results and zdxEventType_SpaceQueryComplete the end.
+// InvalidArgument: NumIds is out of range. WrongState: also an unknown query or filter type, or a wrong NumComponents.
+ZDX_API zdxResult zdx_QuerySpaces(const zdxSpaceQueryInfo* info, uint64_t* requestId);
+
+// Fetches the announced results. `results` holds `capacity` entries and may be null when that is 0; `*count` receives
+// their number. Nothing is written when the capacity is too small.
+ZDX_API zdxResult zdx_RetrieveSpaceQueryResults(const uint64_t* requestId, uint32_t capacity, uint32_t* count,
+                                                zdxSpaceQueryResult* results);
+
+// ---- Storage and sharing
+
+// Asks to save a space. Completed by zdxEventType_SpaceStorageSaveResult.
+ZDX_API zdxResult zdx_SaveSpace(const uint64_t* space, zdxSpaceStorageLocation location,
+                                zdxSpaceStoragePersistenceMode mode, uint64_t* requestId);
+
+// Asks to remove a space from storage. Completed by zdxEventType_SpaceStorageEraseResult.
+ZDX_API zdxResult zdx_EraseSpace(const uint64_t* space, zdxSpaceStorageLocation location, uint64_t* requestId);
+
+// Ask to save several spaces, or to share them with space users. Completed by zdxEventType_SpaceListSaveResult and
+// zdxEventType_SpaceShareResult. InvalidArgument: no space other than 0. The runtime can also refuse at once with
+// CloudStorageDisabled, SpaceMappingInsufficient, SpaceLocalizationFailed, NetworkTimeout or NetworkRequestFailed.
+ZDX_API zdxResult zdx_SaveSpaceList(const uint64_t* spaces, uint32_t count, zdxSpaceStorageLocation location,
+                                    uint64_t* requestId);
+ZDX_API zdxResult zdx_ShareSpaces(const uint64_t* spaces, uint32_t spaceCount, const uint64_t* users,
+                                  uint32_t userCount, uint64_t* requestId);
+
+// A space user is a handle that stands for a user id; the caller destroys it. Unsupported: the runtime lacks them.
+ZDX_API zdxResult zdx_CreateSpaceUser(const uint64_t* userId, uint64_t* spaceUser);
+ZDX_API zdxResult zdx_GetSpaceUserId(const uint64_t* spaceUser, uint64_t* userId);
+ZDX_API zdxResult zdx_DestroySpaceUser(const uint64_t* spaceUser);
+
+// ---- Scene
+
+// The ids of the entities that a space, such as a room, contains.
+ZDX_API zdxResult zdx_GetSpaceContainer(const uint64_t* space, zdxSpaceContainer* container);
+
+// The extent of a flat or a solid entity, in its own space.
+ZDX_API zdxResult zdx_GetSpaceBoundingBox2D(const uint64_t* space, zdxRectf* rect);
+ZDX_API zdxResult zdx_GetSpaceBoundingBox3D(const uint64_t* space, zdxRect3Df* rect);
+
+// The outline of a flat entity, in its own space.
+ZDX_API zdxResult zdx_GetSpaceBoundary2D(const uint64_t* space, zdxBoundary2D* boundary);
+
+// What an entity is, as comma-separated labels out of DESK, COUCH, FLOOR, CEILING, WALL_FACE, WINDOW_FRAME, DOOR_FRAME,
+// STORAGE, BED, SCREEN, LAMP, PLANT and OTHER.
+ZDX_API zdxResult zdx_GetSpaceSemanticLabels(const uint64_t* space, zdxSemanticLabels* labels);
+
+// The ids of a room's floor, ceiling and walls. A capacity of 0 writes only the number of walls.
+ZDX_API zdxResult zdx_GetSpaceRoomLayout(const uint64_t* space, zdxRoomLayout* roomLayout);
+
+// ---- Not offered
+
+// Always WrongState. A space's id comes with the event or the query result that delivered it.
+ZDX_API zdxResult zdx_GetSpaceUuid(const uint64_t* space, zdxUuid* uuid);
+ZDX_API zdxResult zdx_RequestSceneCapture(const void* request, uint64_t* requestId);
+
 ZDX_EXTERN_C_END
 
 #endif  // ZENDRIX_SPACES_H

@@ -6,6 +6,7 @@
 #ifndef ZENDRIX_TYPES_H
 #define ZENDRIX_TYPES_H
 
+#include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
 
