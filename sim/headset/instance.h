@@ -1,0 +1,49 @@
+// The instance, of which there is one at a time, with its paths and its event queue.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/headset/framework/handles.h"
+
+namespace Sim {
+
+struct Instance : Object {
+    using Handle = XrInstance;
+    static constexpr const char* kKind = "XrInstance";
+
+    ~Instance() override;
+};
+
+struct RuntimeIdentity {
+    std::string name = "Velmora Simulated Runtime";
+    XrVersion version = XR_MAKE_VERSION(1, 2, 3);
+};
+
+// What the latest instance was created with.
+struct InstanceRequest {
+    std::string applicationName;
+    std::string engineName;
+    XrVersion apiVersion = 0;
+    std::vector<std::string> extensions;
+};
+
+// A path keeps its value for the life of the process.
+XrPath ToPath(const std::string& text);
+// Refuses the call if there is no such path.
+const std::string& PathText(XrPath path);
+
+// Queues an event for xrPollEvent. The queue is emptied when the session or the instance is destroyed.
+void PushEventBuffer(const XrEventDataBuffer& event);
+void DiscardEvents();
+
+template <class Event>
+void PushEvent(const Event& event) {
+    static_assert(sizeof(Event) <= sizeof(XrEventDataBuffer));
+    XrEventDataBuffer buffer{};
+    std::memcpy(&buffer, &event, sizeof(event));
+    PushEventBuffer(buffer);
+}
+
+}  // namespace Sim

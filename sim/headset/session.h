@@ -1,0 +1,49 @@
+// The session, of which there is one at a time, and what its wearer does to its state.
+#pragma once
+
+#include <memory>
+
+#include "sim/headset/framework/handles.h"
+
+namespace Sim {
+
+class Graphics;
+
+struct Session : Object {
+    using Handle = XrSession;
+    static constexpr const char* kKind = "XrSession";
+
+    explicit Session(std::unique_ptr<Graphics> device);
+    ~Session() override;
+
+    std::unique_ptr<Graphics> graphics;
+    XrSessionState state = XR_SESSION_STATE_UNKNOWN;  // the latest that was queued, polled or not
+    bool running = false;                             // between xrBeginSession and xrEndSession
+    bool exitRequested = false;
+    bool frameWaited = false;  // xrWaitFrame has returned and xrBeginFrame has not followed yet
+    bool frameBegun = false;
+    bool beginFrameFailed = false;  // by script; the next xrWaitFrame does not block then
+};
+
+// The live session, or null. Needs the lock.
+Session* CurrentSession();
+
+// For features: the session of a call that needs it to be running.
+Session& GetRunningSession(XrSession session);
+
+// For features: `notice` runs when a session is destroyed, after its child handles have gone.
+void OnSessionDestroyed(void (*notice)());
+
+// For tests. The headset starts worn and focused; a session that is begun goes straight to FOCUSED. Each of these
+// queues the states that lie on the way, and all but the last two also hold for later sessions.
+void TakeOff();  // down to STOPPING, and IDLE after xrEndSession
+void PutOn();    // READY, once the session is idle
+void SetFocused(bool focused);
+void SetVisible(bool visible);
+void RequestExit();  // down to STOPPING, and IDLE and EXITING after xrEndSession
+void LoseSession();  // LOSS_PENDING
+
+XrSession SessionHandle();      // null without a session
+XrSessionState SessionState();  // UNKNOWN without a session
+
+}  // namespace Sim

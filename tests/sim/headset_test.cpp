@@ -1,0 +1,190 @@
+// The simulated headset through the real loader, without the library.
+
+#include "sim/headset/headset.h"
+
+#include <future>
+
+#include "sim/engine_graphics/device.h"
+#include "support/geometry.h"
+
+namespace {
+
+using Support::IsNear;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class SimHeadset : public testing::Test {
+protected:
+    void SetUp() override {
+        Sim::Reset();
+        const char* extension = XR_KHR_VULKAN_ENABLE_EXTENSION_NAME;
+        const XrInstanceCreateInfo instanceInfo{XR_TYPE_INSTANCE_CREATE_INFO,
+                                                nullptr,
+                                                0,
+                                                {"test", 1, "", 0, XR_CURRENT_API_VERSION},
+                                                0,
+                                                nullptr,
+                                                1,
+                                                &extension};
+        ASSERT_EQ(xrCreateInstance(&instanceInfo, &m_instance), XR_SUCCESS);
+        Sim::NoteRequirementsAsked(XR_TYPE_GRAPHICS_BINDING_VULKAN_KHR);
+
+        const Sim::DeviceHandles device = m_device->Handles();
+        const XrGraphicsBindingVulkanKHR binding{
+            XR_TYPE_GRAPHICS_BINDING_VULKAN_KHR, nullptr, static_cast<VkInstance>(device.vkInstance),
+            static_cast<VkPhysicalDevice>(device.vkPhysicalDevice), static_cast<VkDevice>(device.vkDevice)};
+        const XrSessionCreateInfo sessionInfo{XR_TYPE_SESSION_CREATE_INFO, &binding, 0, Sim::kSystemId};
+        ASSERT_EQ(xrCreateSession(m_instance, &sessionInfo, &m_session), XR_SUCCESS);
+        ASSERT_EQ(BeginSession(), XR_SUCCESS);
+    }
+
+    void TearDown() override { xrDestroyInstance(m_instance); }
+
+    XrResult BeginSession() {
+        const XrSessionBeginInfo info{XR_TYPE_SESSION_BEGIN_INFO, nullptr, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO};
+        return xrBeginSession(m_session, &info);
+    }
+
+    XrSpace CreateSpace(XrReferenceSpaceType type) {
+        const XrReferenceSpaceCreateInfo info{XR_TYPE_REFERENCE_SPACE_CREATE_INFO, nullptr, type, Sim::kIdentity};
+        XrSpace space = XR_NULL_HANDLE;
+        xrCreateReferenceSpace(m_session, &info, &space);
+        return space;
+    }
+
+    XrResult WaitFrame() {
+        XrFrameState state{XR_TYPE_FRAME_STATE};
+        return xrWaitFrame(m_session, nullptr, &state);
+    }
+
+    XrResult EndFrame(const XrCompositionLayerQuad& quad) {
+        const auto* layer = reinterpret_cast<const XrCompositionLayerBaseHeader*>(&quad);
+        const XrFrameEndInfo info{XR_TYPE_FRAME_END_INFO,           nullptr, Sim::Now(),
+                                  XR_ENVIRONMENT_BLEND_MODE_OPAQUE, 1,       &layer};
+        return xrEndFrame(m_session, &info);
+    }
+
+    std::vector<XrSessionState> PollStates() {
+        std::vector<XrSessionState> states;
+        for (XrEventDataBuffer event{XR_TYPE_EVENT_DATA_BUFFER}; xrPollEvent(m_instance, &event) == XR_SUCCESS;
+             event = {XR_TYPE_EVENT_DATA_BUFFER}) {
+            XrEventDataSessionStateChanged change;
+            std::memcpy(&change, &event, sizeof(change));
+            states.push_back(change.state);
+        }
+        return states;
+    }
+
+    std::unique_ptr<Sim::EngineDevice> m_device = Sim::CreateVulkanDevice({}, {});
+    XrInstance m_instance = XR_NULL_HANDLE;
+    XrSession m_session = XR_NULL_HANDLE;
+};
+
+using SimHeadsetThreads = SimHeadset;
+
+auto Violation(const char* text) {
+    return testing::Field(&Sim::Violation::text, HasSubstr(text));
+}
+
+TEST_F(SimHeadset, ReportsDeadHandlesAndLeaks) {
+    const XrSpace space = CreateSpace(XR_REFERENCE_SPACE_TYPE_LOCAL);
+    CreateSpace(XR_REFERENCE_SPACE_TYPE_VIEW);
+    EXPECT_EQ(xrDestroySwapchain(reinterpret_cast<XrSwapchain>(space)), XR_ERROR_HANDLE_INVALID);
+    EXPECT_EQ(xrDestroySpace(space), XR_SUCCESS);
+    EXPECT_EQ(xrDestroySpace(space), XR_ERROR_HANDLE_INVALID);
+    EXPECT_EQ(xrDestroySession(m_session), XR_SUCCESS);
+    EXPECT_THAT(Sim::TakeViolations(), ElementsAre(Violation("xrDestroySwapchain: XrSwapchain"),
+                                                   Violation("xrDestroySpace: XrSpace"), Violation("leak: XrSpace")));
+    EXPECT_THAT(Sim::LiveHandles(), ElementsAre(HasSubstr("XrInstance")));
+}
+
+TEST_F(SimHeadset, FailsTheScriptedCallOnly) {
+    Sim::FailNth("xrCreateReferenceSpace", 2);
+    Sim::FailOnce("xrDestroySpace");
+    const XrSpace first = CreateSpace(XR_REFERENCE_SPACE_TYPE_LOCAL);
+    EXPECT_EQ(CreateSpace(XR_REFERENCE_SPACE_TYPE_LOCAL), nullptr);
+    EXPECT_NE(CreateSpace(XR_REFERENCE_SPACE_TYPE_LOCAL), nullptr);
+    EXPECT_EQ(xrDestroySpace(first), XR_ERROR_RUNTIME_FAILURE);
+    EXPECT_EQ(Sim::LiveHandles("XrSpace").size(), 1u);
+    EXPECT_EQ(Sim::CallCount("xrCreateReferenceSpace"), 3u);
+    EXPECT_TRUE(Sim::TakeViolations().empty());
+}
+
+TEST_F(SimHeadset, StopsWhenTakenOffAndIsReadyWhenPutOn) {
+    PollStates();
+    Sim::TakeOff();
+    Sim::PutOn();
+    EXPECT_THAT(PollStates(),
+                ElementsAre(XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_STOPPING));
+    EXPECT_EQ(xrEndSession(m_session), XR_SUCCESS);
+    EXPECT_EQ(WaitFrame(), XR_ERROR_SESSION_NOT_RUNNING);
+    EXPECT_THAT(PollStates(), ElementsAre(XR_SESSION_STATE_IDLE, XR_SESSION_STATE_READY));
+}
+
+TEST_F(SimHeadset, LocatesOneMovingSpaceInAnother) {
+    // A head at x = 1 faces -x and turns left at 2 rad/s: the stage's origin is 1 m ahead and drifts to the right.
+    Sim::Script<Sim::Head>()->scripted = {{Sim::Turn(Sim::kAxisY, Sim::kPi / 2), {1, 0, 0}}, {}, {0, 2, 0}};
+    XrSpaceVelocity velocity{XR_TYPE_SPACE_VELOCITY};
+    XrSpaceLocation location{XR_TYPE_SPACE_LOCATION, &velocity};
+    ASSERT_EQ(xrLocateSpace(CreateSpace(XR_REFERENCE_SPACE_TYPE_STAGE), CreateSpace(XR_REFERENCE_SPACE_TYPE_VIEW), 1,
+                            &location),
+              XR_SUCCESS);
+    EXPECT_THAT(location.pose, IsNear(XrPosef{{0, -0.70711f, 0, 0.70711f}, {0, 0, -1}}));
+    EXPECT_THAT(velocity.linearVelocity, IsNear(XrVector3f{2, 0, 0}));
+    EXPECT_THAT(velocity.angularVelocity, IsNear(XrVector3f{0, -2, 0}));
+}
+
+TEST_F(SimHeadset, RefusesUnsoundLayers) {
+    const XrSwapchainCreateInfo info{XR_TYPE_SWAPCHAIN_CREATE_INFO,
+                                     nullptr,
+                                     0,
+                                     XR_SWAPCHAIN_USAGE_COLOR_ATTACHMENT_BIT,
+                                     VK_FORMAT_R8G8B8A8_SRGB,
+                                     1,
+                                     8,
+                                     8,
+                                     1,
+                                     1,
+                                     1};
+    XrCompositionLayerQuad quad{.type = XR_TYPE_COMPOSITION_LAYER_QUAD,
+                                .space = CreateSpace(XR_REFERENCE_SPACE_TYPE_LOCAL),
+                                .subImage = {.imageRect = {{0, 0}, {8, 8}}},
+                                .pose = Sim::kIdentity};
+    XrSwapchain& swapchain = quad.subImage.swapchain;
+    ASSERT_EQ(xrCreateSwapchain(m_session, &info, &swapchain), XR_SUCCESS);
+    EXPECT_EQ(EndFrame(quad), XR_ERROR_CALL_ORDER_INVALID);
+    WaitFrame();
+    xrBeginFrame(m_session, nullptr);
+
+    uint32_t index = 0;
+    const XrSwapchainImageWaitInfo wait{XR_TYPE_SWAPCHAIN_IMAGE_WAIT_INFO};
+    xrAcquireSwapchainImage(swapchain, nullptr, &index);
+    EXPECT_EQ(xrReleaseSwapchainImage(swapchain, nullptr), XR_ERROR_CALL_ORDER_INVALID);
+    xrWaitSwapchainImage(swapchain, &wait);
+    EXPECT_EQ(EndFrame(quad), XR_ERROR_LAYER_INVALID);
+    xrReleaseSwapchainImage(swapchain, nullptr);
+
+    XrCompositionLayerQuad unsound = quad;
+    unsound.subImage.imageRect.offset.x = 1;
+    EXPECT_EQ(EndFrame(unsound), XR_ERROR_SWAPCHAIN_RECT_INVALID);
+    unsound = quad;
+    unsound.pose.orientation.w = 1.1f;
+    EXPECT_EQ(EndFrame(unsound), XR_ERROR_POSE_INVALID);
+    unsound = quad;
+    unsound.type = XR_TYPE_COMPOSITION_LAYER_CYLINDER_KHR;
+    EXPECT_EQ(EndFrame(unsound), XR_ERROR_LAYER_INVALID);
+    EXPECT_EQ(Sim::TakeViolations().size(), 6u);
+
+    ASSERT_EQ(EndFrame(quad), XR_SUCCESS);
+    EXPECT_EQ(Sim::LastFrame().layers.at(0).image.swapchain, swapchain);
+}
+
+TEST_F(SimHeadsetThreads, AWaitBlocksUntilThePreviousFrameIsBegun) {
+    ASSERT_EQ(WaitFrame(), XR_SUCCESS);
+    auto second = std::async(std::launch::async, [&] { return WaitFrame(); });
+    EXPECT_EQ(second.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    EXPECT_EQ(xrBeginFrame(m_session, nullptr), XR_SUCCESS);
+    EXPECT_EQ(second.get(), XR_SUCCESS);
+}
+
+}  // namespace
