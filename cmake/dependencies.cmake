@@ -12,3 +12,8 @@ endif()
 find_package(Threads REQUIRED)
 find_package(OpenXR CONFIG REQUIRED)
 find_package(Vulkan REQUIRED)
+
+find_package(Ktx CONFIG QUIET)
+if(NOT Ktx_FOUND)
+    add_subdirectory(cmake/libktx)
+endif()

@@ -15,7 +15,7 @@ in_environment() (
 natively() {
     export XR_RUNTIME_JSON=$folder/sim/runtime.json
     export ASAN_OPTIONS=detect_stack_use_after_return=1:${ASAN_OPTIONS:-}
-    export LSAN_OPTIONS=suppressions=$root/tools/leaks.supp:print_suppressions=0:${LSAN_OPTIONS:-}
+    export LSAN_OPTIONS="suppressions='$root/tools/leaks.supp':print_suppressions=0:${LSAN_OPTIONS:-}"
     export UBSAN_OPTIONS=print_stacktrace=1:${UBSAN_OPTIONS:-}
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}
     # The sanitizers of GCC 12 and Clang 14 cannot start where the kernel randomises addresses with more than 28 bits.

@@ -1,0 +1,57 @@
+"""Checks that the library exports just what the public headers declare, and that the DLL needs only Windows.
+
+Usage: check_interface.py OBJDUMP LIBRARY HEADER_FOLDER
+"""
+
+import pathlib
+import re
+import subprocess
+import sys
+
+# SWITCH: set to True, or remove, once every declared function is defined.
+REQUIRE_EVERY_DECLARED_FUNCTION = False
+
+# Part of every Windows installation. The graphics DLLs are not listed: the library is handed its devices.
+WINDOWS_DLLS = {"advapi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "rpcrt4.dll", "user32.dll", "version.dll"}
+
+# The one function with C++ linkage, as GCC and as Microsoft's compiler name it.
+CPP_FUNCTION = "zdx_SetFunctionPointer"
+GCC_NAME = "_Z22zdx_SetFunctionPointer15zdxFunctionTypePv"
+MICROSOFT_NAME = "?zdx_SetFunctionPointer@@YA?AW4zdxResult@@W4zdxFunctionType@@PEAX@Z"
+
+
+def declared_functions(folder):
+    text = "".join(header.read_text() for header in pathlib.Path(folder).glob("*.h"))
+    return set(re.findall(r"^ZDX_API\s[^;(]*?(\w+)\(", text, re.MULTILINE))
+
+
+def main(objdump, library, header_folder):
+    def find(option, pattern):
+        dump = subprocess.run([objdump, option, library], check=True, capture_output=True, text=True).stdout
+        return set(re.findall(pattern, dump, re.MULTILINE))
+
+    declared = declared_functions(header_folder) - {CPP_FUNCTION} | {GCC_NAME}
+    problems = []
+    if library.endswith(".dll"):
+        declared.add(MICROSOFT_NAME)
+        exported = find("--private-headers", r"^\t\[ *\d+\] (\S+)$")
+        imported = {name.lower() for name in find("--private-headers", r"DLL Name: (\S+)$")}
+        problems += [f"imports {name}, which is not part of Windows" for name in imported - WINDOWS_DLLS]
+    else:
+        exported = find("--dynamic-syms", r"^[0-9a-f]{16} (?!.*\*UND\*).* (\S+)$")
+
+    if not exported:
+        problems.append("exports nothing")
+    problems += [f"exports {name}, which no header declares" for name in exported - declared]
+    missing = [f"does not export {name}" for name in declared - exported]
+    if REQUIRE_EVERY_DECLARED_FUNCTION:
+        problems += missing
+
+    for line in sorted({*problems, *missing}):
+        print("The library", line)
+    print(f"{len(declared)} names declared, {len(exported)} exported, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
