@@ -8,9 +8,6 @@ import re
 import subprocess
 import sys
 
-# SWITCH: set to True, or remove, once every declared function is defined.
-REQUIRE_EVERY_DECLARED_FUNCTION = False
-
 # Part of every Windows installation. The graphics DLLs are not listed: the library is handed its devices.
 WINDOWS_DLLS = {"advapi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "rpcrt4.dll", "user32.dll", "version.dll"}
 
@@ -40,16 +37,12 @@ def main(objdump, library, header_folder):
     else:
         exported = find("--dynamic-syms", r"^[0-9a-f]{16} (?!.*\*UND\*).* (\S+)$")
 
-    if not exported:
-        problems.append("exports nothing")
     problems += [f"exports {name}, which no header declares" for name in exported - declared]
-    missing = [f"does not export {name}" for name in declared - exported]
-    if REQUIRE_EVERY_DECLARED_FUNCTION:
-        problems += missing
+    problems += [f"does not export {name}" for name in declared - exported]
 
-    for line in sorted({*problems, *missing}):
-        print("The library", line)
-    print(f"{len(declared)} names declared, {len(exported)} exported, {len(problems)} problems")
+    for problem in sorted(problems):
+        print("The library", problem)
+    print(f"{len(exported & declared)} of {len(declared)} declared names exported")
     return 1 if problems else 0
 
 
