@@ -1,0 +1,79 @@
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+namespace Yot::Platform {
+namespace {
+
+std::atomic<void (*)()> g_unloadHandler;
+
+// dlclose runs this before the static destructors. exit runs it after the destructors of statics that were made
+// since start-up, so ExitSentinel has disarmed it by then.
+__attribute__((destructor)) void RunUnloadHandler() {
+    if (const auto handler = g_unloadHandler.exchange(nullptr)) {
+        handler();
+    }
+}
+
+struct ExitSentinel {
+    ~ExitSentinel() { g_unloadHandler = nullptr; }
+};
+
+template <class T>
+T ParseHex(const std::string& text, size_t position) {
+    T value = 0;
+    std::from_chars(&text[position], &text[position + 2 * sizeof(T)], value, 16);
+    return value;
+}
+
+}  // namespace
+
+void WriteToDebugger(const char* /*text*/) {}
+
+std::string CommandLine() {
+    std::ifstream file("/proc/self/cmdline");
+    std::string line;
+    for (std::string argument; std::getline(file, argument, '\0');) {
+        line += argument + ' ';
+    }
+    return line;
+}
+
+int64_t MonotonicNanoseconds() {
+    return std::chrono::nanoseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::optional<timespec> ReadRuntimeClock() {
+    timespec now{};
+    return clock_gettime(CLOCK_MONOTONIC, &now) == 0 ? std::optional(now) : std::nullopt;
+}
+
+std::optional<Guid> ParseGuid(std::u16string_view text) {
+    constexpr std::string_view kForm = "00000000-0000-0000-0000-000000000000";
+    const auto fits = [](char16_t unit, char form) {
+        return form == '-' ? unit == u'-' : unit < 0x80 && std::isxdigit(unit) != 0;
+    };
+    if (!std::equal(text.begin(), text.end(), kForm.begin(), kForm.end(), fits)) {
+        return std::nullopt;
+    }
+    std::string digits;
+    std::remove_copy(text.begin(), text.end(), std::back_inserter(digits), u'-');
+    Guid guid{ParseHex<uint32_t>(digits, 0), ParseHex<uint16_t>(digits, 8), ParseHex<uint16_t>(digits, 12)};
+    for (size_t i = 0; i < std::size(guid.data4); ++i) {
+        guid.data4[i] = ParseHex<uint8_t>(digits, 16 + 2 * i);
+    }
+    return guid;
+}
+
+void SetUnloadHandler(void (*handler)()) {
+    static const ExitSentinel sentinel;
+    g_unloadHandler = handler;
+}
+
+}  // namespace Yot::Platform
