@@ -1,0 +1,52 @@
+#include <algorithm>
+
+#include "util/compositor/compositor.h"
+
+namespace Yot::Util {
+
+void Compositor::CreateFrameStates() {
+    for (FrameStateSlot& slot : m_frameSlots) {
+        slot.SetState(CreateState());
+    }
+}
+
+int32_t Compositor::ResolveFrameIndex(int32_t frameIndex) const {
+    return frameIndex == zdxFrameIndex_Current ? std::max(m_currentFrameIndex.load(), 0) : frameIndex;
+}
+
+size_t Compositor::SlotIndex(zdxStateSource source, int32_t frameIndex) const {
+    if (source == zdxStateSource_Latest) {
+        return kFrameRingSize;
+    }
+    // Unsigned, so that a negative index stays inside the ring.
+    return static_cast<uint32_t>(ResolveFrameIndex(frameIndex)) % kFrameRingSize;
+}
+
+void Compositor::PrepareFrameState(zdxStateSource source, int32_t frameIndex) {
+    if (source == zdxStateSource_Latest && frameIndex == 0) {
+        frameIndex = GetFrameState()->m_frameIndex;
+    }
+    FrameStateSlot::Writer<> frame(GetFrameStateSlot(source, frameIndex));
+    if (frame->m_frameIndex == frameIndex) {
+        return;
+    }
+    const FrameSettings settings = GetFrameSettings();
+    {
+        const auto state = frame.Edit();
+        state->Reset();
+        state->m_settings = settings;
+        state->m_frameIndex = frameIndex;
+    }
+    After_PrepareFrameState();
+}
+
+void Compositor::AdvanceFrameIndex(zdxStateSource source, int32_t frameIndex) {
+    if (source != zdxStateSource_Frame) {
+        return;
+    }
+    int32_t current = m_currentFrameIndex;
+    while (frameIndex > current && !m_currentFrameIndex.compare_exchange_weak(current, frameIndex)) {
+    }
+}
+
+}  // namespace Yot::Util

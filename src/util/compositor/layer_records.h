@@ -1,0 +1,27 @@
+// Layer descriptions and submits grew over the SDK versions. These functions read and write an engine's records in the
+// layout of its own version, and touch no byte that this version does not have.
+#pragma once
+
+#include <zendrix/layers.h>
+
+namespace Yot::Util {
+
+inline constexpr zdxRectf kWholeImage{{0, 0}, {1, 1}};
+inline constexpr zdxVector4f kNeutralScaleOffset{1, 1, 0, 0};
+
+/// A description's shape and a submit's layer id: the first field of each in every version.
+zdxShape ClientLayerShape(const void* clientDesc);
+int32_t ClientLayerId(const void* clientSubmit);
+
+/// The fields that all shapes have, and zeros for the rest.
+zdxLayerDesc CommonLayerDesc(const void* clientDesc);
+
+zdxResult ReadLayerDesc(const zdxVersion& client, const void* clientDesc, zdxLayerDesc& desc);
+
+/// Writes as much as the client's eye-buffer description holds, whatever the shape.
+void WriteLayerDesc(const zdxVersion& client, const zdxLayerDesc& desc, void* clientDesc);
+
+/// `desc` describes the layer that the submit names.
+zdxLayerSubmit ReadLayerSubmit(const zdxVersion& client, const zdxLayerDesc& desc, const void* clientSubmit);
+
+}  // namespace Yot::Util
