@@ -1,0 +1,132 @@
+// Turns a frame's submits into the composition layers for xrEndFrame.
+#include "util/compositoropenxr/frame/frame_layers.h"
+#include "util/compositoropenxr/frame/layer.h"
+#include "util/compositoropenxr/frame/layer_geometry.h"
+#include "util/profilerutils/profiler.h"
+
+namespace Yot::Util {
+namespace {
+
+using EyeTargets = PerEye<EyeLayerTarget>;
+
+void AppendEngineLayer(const XrCompositionLayerBaseHeader& layer, size_t layerIndex, FrameLayers& layers) {
+    if (layer.type != XR_TYPE_COMPOSITION_LAYER_PROJECTION || layerIndex == 0) {
+        layers.Append(layer);
+        return;
+    }
+    // It no longer comes first, so it must let through what lies behind it.
+    XrCompositionLayerProjection& copy = layers.NewRecords().shape.emplace<ProjectionRecords>().layer;
+    copy = reinterpret_cast<const XrCompositionLayerProjection&>(layer);
+    copy.layerFlags |= XR_COMPOSITION_LAYER_BLEND_TEXTURE_SOURCE_ALPHA_BIT;
+    layers.Append(copy);
+}
+
+template <class Record>
+void AppendPerEye(Record (*calculate)(const zdxLayerSubmit&, const EyeLayerTarget&), const zdxLayerSubmit& submit,
+                  const EyeTargets& targets, SubmitRecords& records, FrameLayers& layers) {
+    auto& eyes = records.shape.emplace<PerEye<Record>>();
+    for (size_t eye = 0; eye < kEyeCount; ++eye) {
+        eyes[eye] = calculate(submit, targets[eye]);
+        layers.Append(eyes[eye]);
+    }
+}
+
+void AppendProjection(const CompositorOpenXR::Layer& layer, const zdxLayerSubmit& submit, const EyeTargets& targets,
+                      const EyeViews& views, SubmitRecords& records, FrameLayers& layers) {
+    auto& projection = records.shape.emplace<ProjectionRecords>();
+    for (size_t eye = 0; eye < kEyeCount; ++eye) {
+        projection.views[eye] = CalculateProjectionView(submit, targets[eye], views[eye].pose);
+        XrSwapchainSubImage depthImage = targets[eye].subImage;
+        depthImage.swapchain = layer.DepthSwapchain(layer.SwapchainIndex(targets[eye].eye));
+        if (depthImage.swapchain != XR_NULL_HANDLE) {
+            projection.depthInfos[eye] = CalculateDepthInfo(submit, depthImage);
+            projection.views[eye].next = &projection.depthInfos[eye];
+        }
+    }
+    projection.layer = {XR_TYPE_COMPOSITION_LAYER_PROJECTION,
+                        targets[0].next,
+                        targets[0].flags,
+                        targets[0].space,
+                        kEyeCount,
+                        projection.views.data()};
+    layers.Append(projection.layer);
+}
+
+bool AppendPassthrough(AspexMrManagerInterface* manager, int32_t layerId, SubmitRecords& records, FrameLayers& layers) {
+    if (manager == nullptr) {
+        LOG_ERROR("Passthrough layer submitted when AspexMrManager is not initialized.");
+        return false;
+    }
+    XrCompositionLayerPassthroughZQ passthrough;
+    passthrough.next = &records.colorScaleBias;
+    if (manager->ConfigureLayerOpenXr(layerId, passthrough) < 0) {
+        LOG_ERROR("Failed to configure a passthrough layer.");
+        return false;
+    }
+    layers.Append(std::get<XrCompositionLayerPassthroughZQ>(records.shape = passthrough));
+    return true;
+}
+
+}  // namespace
+
+void CompositorOpenXR::CollectFrameLayers(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,
+                                          const OpenXRState& state, FrameLayers& layers) {
+    const auto registry = m_layers.Lock();
+    for (size_t index = 0; index < submits.size(); ++index) {
+        const zdxLayerSubmit& submit = submits[index];
+        if ((submit.LayerSubmitFlags & zdxLayerSubmitFlag_ExternalLayer) != 0) {
+            const auto engineIndex = static_cast<size_t>(submit.LayerId);
+            if (engineIndex < engineLayers.size() && engineLayers[engineIndex] != nullptr) {
+                AppendEngineLayer(*engineLayers[engineIndex], index, layers);
+            }
+        } else if (const auto entry = registry->layers.find(submit.LayerId); entry != registry->layers.end()) {
+            CalculateLayer(entry->second, submit, state, index, layers);
+        }
+    }
+}
+
+bool CompositorOpenXR::CalculateLayer(const std::shared_ptr<Compositor::Layer>& registered,
+                                      const zdxLayerSubmit& submit, const OpenXRState& state, size_t layerIndex,
+                                      FrameLayers& layers) {
+    PROFILE_SCOPE("Yot::Util::CompositorOpenXR::CalculateLayer", 100);
+    auto& layer = static_cast<Layer&>(*registered);
+    const zdxShape shape = layer.m_desc.Shape;
+    SubmitRecords& records = layers.NewRecords();
+    records.layer = registered;
+    records.colorScaleBias.colorScale = bit_cast<XrColor4f>(submit.ColorScale);
+    records.colorScaleBias.colorBias = bit_cast<XrColor4f>(submit.ColorOffset);
+    if (IsPassthroughShape(shape)) {
+        return AppendPassthrough(GetPassthroughManager().get(), submit.LayerId, records, layers);
+    }
+
+    layer.SetSubmitFlags(submit.LayerSubmitFlags);
+    if (!layer.AdvanceToStage(submit.TextureStage)) {
+        return false;
+    }
+
+    const bool headLocked = (submit.LayerSubmitFlags & zdxLayerSubmitFlag_HeadLocked) != 0 &&
+                            (shape == zdxShape_Quad || shape == zdxShape_Cylinder);
+    const bool oneImage = layer.IsAndroidSurface() && shape != zdxShape_EyeFov;
+    const bool sliced = layer.m_desc.Layout == zdxLayout_Array && !layer.IsAndroidSurface();
+    const auto targetOf = [&](zdxEye eye) -> EyeLayerTarget {
+        return {.eye = eye,
+                .next = &records.colorScaleBias,
+                .flags = CalculateLayerFlags(shape, submit, layerIndex, GetEyeFovPremultipliedAlphaMode()),
+                .space = headLocked ? m_xrViewSpace : m_xrAppSpace,
+                .subImage = {layer.ColorSwapchain(oneImage ? 0 : layer.SwapchainIndex(eye)),
+                             CalculateImageRect(submit, eye), sliced ? static_cast<uint32_t>(eye) : 0}};
+    };
+    const EyeTargets targets{targetOf(zdxEye_Left), targetOf(zdxEye_Right)};
+
+    switch (shape) {
+        case zdxShape_EyeFov: AppendProjection(layer, submit, targets, state.m_xrViews, records, layers); break;
+        case zdxShape_Quad: AppendPerEye(CalculateQuadLayer, submit, targets, records, layers); break;
+        case zdxShape_Cylinder: AppendPerEye(CalculateCylinderLayer, submit, targets, records, layers); break;
+        case zdxShape_Cubemap: AppendPerEye(CalculateCubeLayer, submit, targets, records, layers); break;
+        case zdxShape_Equirect: AppendPerEye(CalculateEquirectLayer, submit, targets, records, layers); break;
+        default: LOG_ERROR("Unrecognized overlay.m_desc.Shape %d", static_cast<int>(shape)); return false;
+    }
+    return true;
+}
+
+}  // namespace Yot::Util

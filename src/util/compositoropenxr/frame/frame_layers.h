@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <variant>
+
+#include "util/base/inline_vector.h"
+#include "util/compositor/layer.h"
+#include "util/compositor/layer_queue.h"
+#include "util/compositoropenxr/runtime/openxr.h"
+
+namespace Yot::Util {
+
+template <class Record>
+using PerEye = std::array<Record, kEyeCount>;
+
+struct ProjectionRecords {
+    XrCompositionLayerProjection layer;
+    PerEye<XrCompositionLayerProjectionView> views;
+    PerEye<XrCompositionLayerDepthInfoKHR> depthInfos;
+};
+
+/// The OpenXR records of one submit. They point at each other, so it stays where it was made.
+struct SubmitRecords {
+    /// Keeps the swapchains alive, whatever another thread destroys meanwhile.
+    std::shared_ptr<CompositorLayer> layer;
+    XrCompositionLayerColorScaleBiasKHR colorScaleBias{XR_TYPE_COMPOSITION_LAYER_COLOR_SCALE_BIAS_KHR};
+    std::variant<std::monostate, ProjectionRecords, PerEye<XrCompositionLayerQuad>,
+                 PerEye<XrCompositionLayerCylinderKHR>, PerEye<XrCompositionLayerCubeKHR>,
+                 PerEye<XrCompositionLayerEquirect2KHR>, XrCompositionLayerPassthroughZQ>
+        shape;
+};
+
+/// Everything that one xrEndFrame call is handed. The records belong to the frame and not to the layers, as a layer may
+/// be submitted more than once.
+class FrameLayers {
+public:
+    explicit FrameLayers(size_t submitCount) { m_records.reserve(submitCount); }
+
+    /// At most once for each submit.
+    SubmitRecords& NewRecords() { return m_records.emplace_back(); }
+
+    template <class Record>
+    void Append(const Record& layer) {
+        m_headers.push_back(reinterpret_cast<const XrCompositionLayerBaseHeader*>(&layer));
+    }
+
+    uint32_t Count() const { return static_cast<uint32_t>(m_headers.size()); }
+    const XrCompositionLayerBaseHeader* const* Headers() const { return m_headers.data(); }
+
+private:
+    InlineVector<SubmitRecords, kInlineLayerCount> m_records;
+    InlineVector<const XrCompositionLayerBaseHeader*, kEyeCount * kInlineLayerCount> m_headers;
+};
+
+}  // namespace Yot::Util

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+
+#include "util/compositor/frame_state.h"
+#include "util/compositoropenxr/runtime/openxr.h"
+
+namespace Yot::Util {
+
+using EyeViews = std::array<XrView, kEyeCount>;
+
+inline constexpr EyeViews kBlankEyeViews{{{XR_TYPE_VIEW}, {XR_TYPE_VIEW}}};
+
+struct OpenXRFrameState : FrameState {
+    void Reset() override { *this = OpenXRFrameState(); }
+
+    XrFrameState m_xrFrameState{XR_TYPE_FRAME_STATE};
+    XrViewState m_xrViewState{XR_TYPE_VIEW_STATE};
+    EyeViews m_xrViews = kBlankEyeViews;
+    /// As the frame's wait found it. Without it the frame's begin and end do nothing.
+    bool m_sessionRunning = false;
+    /// The wait kept this frame from the runtime because the session is about to stop.
+    bool m_heldBack = false;
+    bool m_actionsSynced = false;
+};
+
+}  // namespace Yot::Util

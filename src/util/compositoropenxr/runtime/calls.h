@@ -1,0 +1,112 @@
+// How the library calls OpenXR: checked calls, the two-call enumeration, and conversions at the boundary.
+#pragma once
+
+#include <zendrix/types.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <type_traits>
+#include <vector>
+
+#include "util/compositoropenxr/runtime/dispatch.h"
+#include "util/compositoropenxr/runtime/extension_table.h"
+#include "util/compositoropenxr/runtime/names.h"
+#include "util/log/log.h"
+#include "util/math/numeric.h"
+
+// Each makes a call through the dispatch table, logs a failure with the call's text and place, and yields the XrResult.
+// CHECK_XR logs one line, CHECK_XR_ERROR adds a second from the caller's place, and CHECK_XR_ONCE logs only the first
+// failure at its place.
+#define CHECK_XR(call) \
+    ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallFailure, #call, __FILE__, __LINE__)
+#define CHECK_XR_ERROR(call) \
+    ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallError, #call, __FILE__, __LINE__)
+#define CHECK_XR_ONCE(call)                                         \
+    ::Yot::Util::CheckXrCall(                                       \
+        ::Yot::Util::g_xr.call,                                     \
+        [](XrResult failure, const ::Yot::Util::XrCallSite& site) { \
+            if (FIRST_TIME()) {                                     \
+                ::Yot::Util::LogXrCallFailureOnce(failure, site);   \
+            }                                                       \
+        },                                                          \
+        #call, __FILE__, __LINE__)
+
+// For a function of ours that makes an OpenXR call and returns its result: adds a line that says who needed it.
+#define CHECK_XR_STEP(call) ::Yot::Util::CheckXrCall(call, &::Yot::Util::LogXrStepFailure, #call, __FILE__, __LINE__)
+
+namespace Yot::Util {
+
+struct XrCallSite {
+    const char* text;
+    const char* file;
+    int line;
+};
+
+void LogXrCallFailure(XrResult result, const XrCallSite& site);
+void LogXrCallError(XrResult result, const XrCallSite& site);
+void LogXrCallFailureOnce(XrResult result, const XrCallSite& site);
+void LogXrStepFailure(XrResult result, const XrCallSite& site);
+
+inline XrResult CheckXrCall(XrResult result, void (*log)(XrResult, const XrCallSite&), const char* text,
+                            const char* file, int line) {
+    if (XR_FAILED(result)) [[unlikely]] {
+        log(result, {text, file, line});
+    }
+    return result;
+}
+
+/// The two-call idiom. `call(capacity, count, items)` makes the OpenXR call; each item starts as `blank`. A failure
+/// leaves `items` empty.
+template <class Item, class Call>
+XrResult EnumerateXr(std::vector<Item>& items, const std::type_identity_t<Item>& blank, Call&& call) {
+    items.clear();
+    uint32_t count = 0;
+    XrResult result = call(uint32_t{0}, &count, static_cast<Item*>(nullptr));
+    if (XR_SUCCEEDED(result) && count > 0) {
+        items.assign(count, blank);
+        result = call(count, &count, items.data());
+        items.resize(XR_SUCCEEDED(result) ? std::min<size_t>(count, items.size()) : 0);
+    }
+    return result;
+}
+
+/// Converts between a record or handle of the C interface and its OpenXR twin with the same layout.
+using std::bit_cast;
+
+inline XrPosef ToXr(const zdxPosef& pose) {
+    return bit_cast<XrPosef>(pose);
+}
+
+inline zdxPosef FromXr(const XrPosef& pose) {
+    return bit_cast<zdxPosef>(pose);
+}
+
+inline zdxVector3f FromXr(const XrVector3f& vector) {
+    return bit_cast<zdxVector3f>(vector);
+}
+
+inline XrFovf ToXr(const zdxFovf& fov) {
+    return {-std::atan(fov.LeftTan), std::atan(fov.RightTan), std::atan(fov.UpTan), -std::atan(fov.DownTan)};
+}
+
+inline zdxFovf FromXr(const XrFovf& fov) {
+    return {std::tan(fov.angleUp), std::tan(-fov.angleDown), std::tan(-fov.angleLeft), std::tan(fov.angleRight)};
+}
+
+/// For times and durations alike.
+inline XrTime ToXrTime(double seconds) {
+    return Truncate<XrTime>(seconds * 1e9);
+}
+
+inline double ToSeconds(XrTime time) {
+    return static_cast<double>(time) * 1e-9;
+}
+
+/// For "%llu".
+template <class Handle>
+unsigned long long HandleValue(Handle* handle) {
+    return bit_cast<unsigned long long>(handle);
+}
+
+}  // namespace Yot::Util

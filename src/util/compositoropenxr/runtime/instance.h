@@ -1,0 +1,54 @@
+// What the probe and the compositor both do with an OpenXR instance, and what the process remembers of the runtime.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "util/compositoropenxr/runtime/openxr.h"
+
+namespace Yot::Util {
+
+inline constexpr XrVersion kOpenXrVersion = XR_MAKE_VERSION(1, 0, 26);
+
+/// Written on the start-up paths only, and kept across shutdowns.
+struct RuntimeInfo {
+    bool allowOtherMakers = false;
+    std::string systemName = "Velmora Tandra";
+    uint64_t adapterLuid = 0;
+
+    // The engine's, in the engine-OpenXR mode.
+    PFN_xrGetInstanceProcAddr externalResolver = nullptr;
+    XrInstance externalInstance = XR_NULL_HANDLE;
+    XrSession externalSession = XR_NULL_HANDLE;
+};
+
+extern RuntimeInfo g_runtime;
+
+/// An instance that the library made. The dispatch table is unbound when it goes, as the loader then unloads the
+/// runtime.
+class OwnedInstance {
+public:
+    OwnedInstance() = default;
+    ~OwnedInstance() { Destroy(); }
+
+    OwnedInstance(const OwnedInstance&) = delete;
+    OwnedInstance& operator=(const OwnedInstance&) = delete;
+
+    bool Create(std::span<const char* const> extensions);
+    /// True when there was an instance and the runtime destroyed it.
+    bool Destroy();
+
+    XrInstance Get() const { return m_xrInstance; }
+
+private:
+    XrInstance m_xrInstance = XR_NULL_HANDLE;
+};
+
+/// Whether the name carries the headset maker's, in any letter case.
+bool IsVendorRuntimeName(std::string_view runtimeName);
+
+/// Tests the runtime's name and finds its headset; XR_NULL_SYSTEM_ID when either fails, which also destroys `owner`.
+/// `owner` is empty when `instance` is the engine's.
+XrSystemId FindSystem(XrInstance instance, OwnedInstance& owner);
+
+}  // namespace Yot::Util

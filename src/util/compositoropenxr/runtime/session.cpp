@@ -1,0 +1,118 @@
+#include <chrono>
+#include <thread>
+
+#include "util/compositoropenxr/compositor_openxr.h"
+
+namespace Yot::Util {
+
+zdxResult CompositorOpenXR::CreateXrSession() {
+    m_sessionState = XR_SESSION_STATE_UNKNOWN;
+    XrSession session = g_runtime.externalSession;
+    if (!m_useExternalXrObjects) {
+        const XrSessionCreateInfo createInfo{XR_TYPE_SESSION_CREATE_INFO, GetGraphicsBinding(), 0, m_xrSystemId};
+        if (createInfo.next == nullptr || Before_XrCreateSession() < 0 ||
+            XR_FAILED(CHECK_XR_ERROR(xrCreateSession(m_xrInstance, &createInfo, &session)))) {
+            return zdxResult_OperationFailed;
+        }
+    }
+    if (session == XR_NULL_HANDLE) {
+        return zdxResult_OperationFailed;
+    }
+
+    {
+        // Another thread's poll would begin the session, and its frames would then meet half of this.
+        const std::lock_guard lock(m_pollMutex);
+        m_xrSession = session;
+        m_xrViewSpace = CreateReferenceSpace(XR_REFERENCE_SPACE_TYPE_VIEW);
+        m_xrLocalSpace = CreateReferenceSpace(XR_REFERENCE_SPACE_TYPE_LOCAL);
+        m_xrStageSpace = CreateReferenceSpace(XR_REFERENCE_SPACE_TYPE_STAGE);
+        if (!m_useExternalXrObjects) {
+            SetTrackingOriginType(m_trackingOrigin);
+        }
+        AttachXrActions();
+        CreateXrHandTracking();
+        if (const auto manager = GetPassthroughManager()) {
+            manager->OnVrModeEnter();
+        }
+        ReadRenderModelPaths();
+        EnablePerfMetrics();
+    }
+    PollXrEvents();
+    return zdxResult_Success;
+}
+
+void CompositorOpenXR::DestroyXrSession() {
+    if (m_xrSession == XR_NULL_HANDLE) {
+        return;
+    }
+    ReleaseLayers();
+    if (const auto manager = GetPassthroughManager()) {
+        manager->OnVrModeLeave();
+    }
+    DestroyXrHandTracking();
+    StopFaceTracking();
+    StopEyeTracking();
+    StopBodyTracking();
+    DestroyKeyboards();
+    m_foveation.Lock()->SetProfile(XR_NULL_HANDLE);
+
+    if (m_useExternalXrObjects) {
+        m_xrAppSpace = XR_NULL_HANDLE;  // the engine's to destroy
+    }
+    for (std::atomic<XrSpace>* space : {&m_xrHandSpace[zdxHand_Left], &m_xrHandSpace[zdxHand_Right], &m_xrAppSpace,
+                                        &m_xrViewSpace, &m_xrLocalSpace, &m_xrStageSpace}) {
+        DestroyReferenceSpace(space->exchange(XR_NULL_HANDLE));
+    }
+
+    if (!m_useExternalXrObjects) {
+        CHECK_XR_ERROR(xrDestroySession(m_xrSession));
+        LOG_DEBUG("m_xrSession destroyed");
+    }
+    m_xrSession = XR_NULL_HANDLE;
+}
+
+XrSpace CompositorOpenXR::CreateReferenceSpace(XrReferenceSpaceType type) const {
+    const XrReferenceSpaceCreateInfo spaceCreateInfo{XR_TYPE_REFERENCE_SPACE_CREATE_INFO, nullptr, type,
+                                                     ToXr(kIdentityPose)};
+    XrSpace outSpace = XR_NULL_HANDLE;
+    const XrResult result = CHECK_XR_ERROR(xrCreateReferenceSpace(m_xrSession, &spaceCreateInfo, &outSpace));
+    return XR_SUCCEEDED(result) ? outSpace : XR_NULL_HANDLE;
+}
+
+void CompositorOpenXR::DestroyReferenceSpace(XrSpace refSpace) {
+    if (refSpace != XR_NULL_HANDLE) {
+        CHECK_XR_ERROR(xrDestroySpace(refSpace));
+    }
+}
+
+zdxResult CompositorOpenXR::Before_SetupLayer(void* device) {
+    constexpr int kMaxPolls = 20;
+    constexpr std::chrono::milliseconds kPollInterval(5);
+    if (IsSessionRunning()) {
+        return zdxResult_Success;
+    }
+    {
+        const std::lock_guard lock(m_sessionMutex);
+        SetGraphicsDevice(device);
+        if (m_xrSession == XR_NULL_HANDLE && CreateXrSession() < 0) {
+            LOG_ERROR("CreateXrSession() failed");
+            return zdxResult_OperationFailed;
+        }
+    }
+    for (int poll = 0; poll < kMaxPolls && !IsSessionRunning(); ++poll) {
+        std::this_thread::sleep_for(kPollInterval);
+        PollXrEvents();
+    }
+    return zdxResult_Success;
+}
+
+zdxResult CompositorOpenXR::After_DestroyLayer() {
+    // Without layers the engine ends no more frames, and may not wait for any either.
+    const bool noLayerLeft = m_layers.Lock()->layers.empty();
+    if (noLayerLeft) {
+        PollXrEvents();
+    }
+    return zdxResult_Success;
+}
+
+}  // namespace Yot::Util
