@@ -10,7 +10,9 @@
 #include <span>
 
 #include "util/ktx/ktx_checks.h"
+#include "yot_plugin/no_throw.h"
 
+using namespace Yot::Plugin;
 using namespace Yot::Util;
 
 namespace {
@@ -80,12 +82,10 @@ zdxResult zdx_KtxLoadFromMemory(const void* const* data, uint32_t size, ktxTextu
     if (data == nullptr || (*data == nullptr && size != 0)) {
         return zdxResult_InvalidArgument;
     }
-    try {
+    return NoThrow([&]() -> zdxResult {
         *texture = Load({static_cast<const uint8_t*>(*data), size}).release();
         return *texture != nullptr ? zdxResult_Success : zdxResult_OperationFailed;
-    } catch (...) {
-        return zdxResult_Failure;
-    }
+    });
 }
 
 zdxResult zdx_KtxDestroy(ktxTexture2* texture) {
@@ -108,13 +108,11 @@ zdxResult zdx_KtxTranscode(ktxTexture2* texture, uint32_t format) {
     if (format > KTX_TTF_NOSELECTION) {
         return zdxResult_OperationFailed;
     }
-    try {
+    return NoThrow([&]() -> zdxResult {
         const auto target = static_cast<ktx_transcode_fmt_e>(format);
         const bool transcoded = IsTranscodedSizeSound(*texture, target) && Transcode(*texture, target);
         return transcoded ? zdxResult_Success : zdxResult_OperationFailed;
-    } catch (...) {
-        return zdxResult_Failure;
-    }
+    });
 }
 
 zdxResult zdx_KtxTextureWidth(ktxTexture2* texture, uint32_t* width) {

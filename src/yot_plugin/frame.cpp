@@ -1,0 +1,99 @@
+#include "yot_plugin/export.h"
+
+using namespace Yot::Plugin;
+using namespace Yot::Util;
+
+namespace {
+
+// Without `windowless`, these are the older calls that need the distortion window.
+
+zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) {
+    return Call([&](Compositor& compositor) -> zdxResult {
+        if (!windowless && !g_distortionWindow) {
+            return zdxResult_WrongState;
+        }
+        return SetOnSuccess(g_frameBegun, true, compositor.BeginFrame(frameIndex, windowless, frameArgument));
+    });
+}
+
+zdxResult EndFrame(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count, bool windowless,
+                   void* frameArgument) {
+    return CallIf(count == 0 || (count > 0 && layerSubmits != nullptr), [&](Compositor& compositor) -> zdxResult {
+        if (!g_frameBegun || (!windowless && !g_distortionWindow)) {
+            return zdxResult_WrongState;
+        }
+        LayerSubmitList submits;
+        for (const void* clientSubmit : std::span(layerSubmits, static_cast<size_t>(count))) {
+            if (const zdxResult result = compositor.ConvertLayerSubmitFromClient(clientSubmit, submits.emplace_back());
+                result < 0) {
+                return result;
+            }
+        }
+        return SetOnSuccess(g_frameBegun, false, compositor.EndFrame(frameIndex, submits, windowless, frameArgument));
+    });
+}
+
+}  // namespace
+
+zdxResult zdx_WaitToBeginFrame(int32_t frameIndex) {
+    return Call(&Compositor::WaitToBeginFrame, frameIndex);
+}
+
+zdxResult zdx_Update3(zdxStateSource stateSource, int32_t frameIndex, double time) {
+    const zdxResult result = Call(&Compositor::Update, stateSource, frameIndex, time);
+    const bool frameFollows = result >= 0 && stateSource == zdxStateSource_Latest && frameIndex != 0;
+    return frameFollows ? Call(&Compositor::Update, zdxStateSource_Frame, frameIndex, time) : result;
+}
+
+zdxResult zdx_BeginFrame4(int32_t frameIndex, void* frameArgument) {
+    return BeginFrame(frameIndex, true, frameArgument);
+}
+
+zdxResult zdx_BeginFrame3(int32_t frameIndex) {
+    return zdx_BeginFrame4(frameIndex, nullptr);
+}
+
+zdxResult zdx_BeginFrame2(int32_t frameIndex) {
+    return BeginFrame(frameIndex, false, nullptr);
+}
+
+zdxBool zdx_BeginFrame(int32_t frameIndex) {
+    return zdx_BeginFrame2(frameIndex) >= 0;
+}
+
+zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
+                        void* frameArgument) {
+    return EndFrame(frameIndex, layerSubmits, count, true, frameArgument);
+}
+
+zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count) {
+    return zdx_EndFrame4(frameIndex, layerSubmits, count, nullptr);
+}
+
+zdxResult zdx_EndFrame2(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count) {
+    return EndFrame(frameIndex, layerSubmits, count, false, nullptr);
+}
+
+zdxResult zdx_UpdateFoveation(uint32_t value) {
+    return Call(&Compositor::UpdateFoveation, value);
+}
+
+zdxResult zdx_PollEvent(zdxEventDataBuffer* buffer) {
+    return buffer != nullptr ? Pass(&Compositor::PollEvent, buffer) : zdxResult_InvalidArgument;
+}
+
+zdxResult zdx_PollEvent2(zdxEventType* eventType, uint8_t** eventData) {
+    static zdxEventDataBuffer buffer;
+    if (!AllGiven(eventType, eventData)) {
+        return zdxResult_InvalidArgument;
+    }
+    return Pass([&](Compositor& compositor) -> zdxResult {
+        const zdxResult result = compositor.PollEvent(&buffer);
+        if (result < 0) {
+            return zdxResult_OperationFailed;
+        }
+        *eventType = buffer.EventType;
+        *eventData = buffer.EventData;
+        return result;
+    });
+}
