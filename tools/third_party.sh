@@ -80,10 +80,11 @@ provide_vulkan() {
 
 # The static loader, and Khronos' core validation layer for the tests.
 build_openxr() {
-    # The code generator needs Debian's own Python, which has Jinja. Direct3D 12 is on by default only with MSVC.
+    # The code generator needs Debian's own Python, which has Jinja. Direct3D 12 is on by default only with MSVC;
+    # it changes the layout of the dispatch table, which C and C++ files share.
     cross_build openxr "$third_party/sources/openxr-sdk-source" "openxr_loader XrApiLayer_core_validation" \
         -DPYTHON_EXECUTABLE=/usr/bin/python3 -DDYNAMIC_LOADER=OFF -DBUILD_WITH_SYSTEM_JSONCPP=ON -DBUILD_TESTS=OFF \
-        -DCMAKE_CXX_FLAGS=-DXR_USE_GRAPHICS_API_D3D12 -DCMAKE_SHARED_LINKER_FLAGS="-static -s"
+        -DCMAKE_{C,CXX}_FLAGS=-DXR_USE_GRAPHICS_API_D3D12 -DCMAKE_SHARED_LINKER_FLAGS="-static -s"
     local component
     for component in Headers Loader CMakeConfigs; do
         cmake --install openxr --component "$component" >/dev/null
