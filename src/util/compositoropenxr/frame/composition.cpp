@@ -9,6 +9,13 @@ namespace {
 
 using EyeTargets = PerEye<EyeLayerTarget>;
 
+/// A colour record that changes nothing is left out: Khronos' validation layer refuses any frame that has one.
+bool ChangesColors(const zdxLayerSubmit& submit) {
+    using Channels = std::array<float, 4>;
+    return bit_cast<Channels>(submit.ColorScale) != Channels{1, 1, 1, 1} ||
+           bit_cast<Channels>(submit.ColorOffset) != Channels{};
+}
+
 void AppendEngineLayer(const XrCompositionLayerBaseHeader& layer, size_t layerIndex, FrameLayers& layers) {
     if (layer.type != XR_TYPE_COMPOSITION_LAYER_PROJECTION || layerIndex == 0) {
         layers.Append(layer);
@@ -110,7 +117,7 @@ bool CompositorOpenXR::CalculateLayer(const std::shared_ptr<Compositor::Layer>& 
     const bool sliced = layer.m_desc.Layout == zdxLayout_Array && !layer.IsAndroidSurface();
     const auto targetOf = [&](zdxEye eye) -> EyeLayerTarget {
         return {.eye = eye,
-                .next = &records.colorScaleBias,
+                .next = ChangesColors(submit) ? &records.colorScaleBias : nullptr,
                 .flags = CalculateLayerFlags(shape, submit, layerIndex, GetEyeFovPremultipliedAlphaMode()),
                 .space = headLocked ? m_xrViewSpace : m_xrAppSpace,
                 .subImage = {layer.ColorSwapchain(oneImage ? 0 : layer.SwapchainIndex(eye)),
