@@ -12,6 +12,13 @@ namespace {
 constexpr uint32_t kCubeFaces = 6;
 constexpr uint32_t kPixelsPerDensityTexel = 16;
 
+using DestructionNotices = std::vector<void (*)(XrSwapchain)>;
+
+// After a scripted failure of a release, a layer may show an older image while the application still holds one.
+struct ReleaseTrouble {
+    bool failed = false;
+};
+
 // The layout that the image structures of all three graphics APIs share.
 struct ImageStructure {
     XrStructureType type;
@@ -116,7 +123,12 @@ XrResult CreateSwapchain(XrSession sessionHandle, const XrSwapchainCreateInfo* c
     return XR_SUCCESS;
 }
 
-constexpr auto DestroySwapchain = DestroyHandle<Swapchain>;
+XrResult DestroySwapchain(XrSwapchain handle) {
+    for (const auto notice : Forever<DestructionNotices>()) {
+        notice(handle);
+    }
+    return DestroyHandle<Swapchain>(handle);
+}
 
 XrResult EnumerateSwapchainImages(XrSwapchain handle, uint32_t capacity, uint32_t* count,
                                   XrSwapchainImageBaseHeader* images) {
@@ -176,7 +188,7 @@ SIM_FEATURE {
     SIM_ENTRY(EnumerateSwapchainImages, kCore);
     SIM_ENTRY(AcquireSwapchainImage, kCore);
     SIM_ENTRY(WaitSwapchainImage, kCore);
-    SIM_ENTRY(ReleaseSwapchainImage, kCore).runsDespiteFailure = true;
+    SIM_ENTRY(ReleaseSwapchainImage, kCore).afterFailure = [] { State<ReleaseTrouble>().failed = true; };
 }
 
 }  // namespace
@@ -188,8 +200,8 @@ SubImage ReceiveImage(const XrSwapchainSubImage& subImage, ImageUse use) {
             "depth and colour swapchains are mixed up");
     Require((report.info.faceCount == kCubeFaces) == (use == ImageUse::Cube), XR_ERROR_LAYER_INVALID,
             "cube and flat swapchains are mixed up");
-    Require(report.released > 0 && report.released == report.waited, XR_ERROR_LAYER_INVALID,
-            "a layer's image was not released");
+    Require(report.released > 0 && (report.released == report.waited || State<ReleaseTrouble>().failed),
+            XR_ERROR_LAYER_INVALID, "a layer's image was not released");
     Require(subImage.imageArrayIndex < report.info.arraySize, "an array index is out of range");
     XrRect2Di rect = subImage.imageRect;
     if (use == ImageUse::Cube) {
@@ -200,6 +212,10 @@ SubImage ReceiveImage(const XrSwapchainSubImage& subImage, ImageUse use) {
             XR_ERROR_SWAPCHAIN_RECT_INVALID, "a rectangle lies outside its image");
     return {subImage.swapchain, rect, subImage.imageArrayIndex,
             static_cast<uint32_t>((report.released - 1) % report.images.size())};
+}
+
+void BeforeSwapchainDestroyed(void (*notice)(XrSwapchain)) {
+    Forever<DestructionNotices>().push_back(notice);
 }
 
 std::vector<SwapchainReport> Swapchains() {
@@ -216,16 +232,21 @@ SwapchainReport DescribeSwapchain(XrSwapchain swapchain) {
     return Get<Swapchain>(swapchain).report;
 }
 
+bool IsReadable(const SubImage& image) {
+    const Lock lock;
+    const Swapchain* swapchain = Find<Swapchain>(image.swapchain);
+    return swapchain != nullptr && swapchain->report.info.sampleCount == 1 &&
+           (swapchain->formatKind == FormatKind::Rgba8 || swapchain->formatKind == FormatKind::Bgra8);
+}
+
 Picture ReadPixels(const SubImage& image, uint32_t cubeFace) {
     const Lock lock;
+    Require(IsReadable(image), "the headset cannot read this image");
     const Swapchain& swapchain = Get<Swapchain>(image.swapchain);
-    const bool swapped = swapchain.formatKind == FormatKind::Bgra8;
-    Require((swapped || swapchain.formatKind == FormatKind::Rgba8) && swapchain.report.info.sampleCount == 1,
-            "the headset cannot read such an image");
     Picture picture(image.rect.extent.width, image.rect.extent.height);
     const uint32_t slice = image.arrayIndex * swapchain.report.info.faceCount + cubeFace;
     swapchain.images.at(image.imageIndex)->Download(picture, slice, image.rect.offset.x, image.rect.offset.y);
-    if (swapped) {
+    if (swapchain.formatKind == FormatKind::Bgra8) {
         for (Color& pixel : picture.pixels) {
             std::swap(pixel.r, pixel.b);
         }

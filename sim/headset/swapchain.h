@@ -67,12 +67,16 @@ enum class ImageUse { Color, Cube, Depth };
 // Checks what a layer names.
 SubImage ReceiveImage(const XrSwapchainSubImage& subImage, ImageUse use);
 
+// For features: `notice` runs in xrDestroySwapchain while the swapchain still exists.
+void BeforeSwapchainDestroyed(void (*notice)(XrSwapchain));
+
 // For tests: the live swapchains, oldest first, or one of them.
 std::vector<SwapchainReport> Swapchains();
 SwapchainReport DescribeSwapchain(XrSwapchain swapchain);
 
-// What the image holds now. It must have four bytes and one sample per pixel. Uses the engine's queue or context, so
-// call it where the engine renders.
+// Whether the swapchain is alive and has one sample and 8 bits per channel.
+bool IsReadable(const SubImage& image);
+// What a readable image holds now. Uses the engine's queue or context, so call it where the engine renders.
 Picture ReadPixels(const SubImage& image, uint32_t cubeFace = 0);
 
 }  // namespace Sim

@@ -48,7 +48,7 @@ struct GraphicsRequirements {
     std::vector<int64_t> withheldFormats;
 };
 
-// The device of the latest session.
+// The device that the latest session was asked for with.
 struct GraphicsBinding {
     XrStructureType type = XR_TYPE_UNKNOWN;
     void* device = nullptr;

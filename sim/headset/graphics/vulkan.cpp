@@ -99,12 +99,22 @@ private:
     VulkanQueue m_queue;
 };
 
+uint32_t QueueCount(VkPhysicalDevice device, uint32_t family) {
+    uint32_t count = 0;
+    vkGetPhysicalDeviceQueueFamilyProperties(device, &count, nullptr);
+    std::vector<VkQueueFamilyProperties> families(count);
+    vkGetPhysicalDeviceQueueFamilyProperties(device, &count, families.data());
+    return family < count ? families[family].queueCount : 0;
+}
+
 std::unique_ptr<Graphics> Bind(const void* structure) {
     const auto& binding = *static_cast<const XrGraphicsBindingVulkanKHR*>(structure);
     Require(binding.instance != VK_NULL_HANDLE && binding.physicalDevice != VK_NULL_HANDLE &&
                 binding.device != VK_NULL_HANDLE,
             XR_ERROR_GRAPHICS_DEVICE_INVALID, "a Vulkan handle is null");
     State<GraphicsBinding>() = {binding.type, binding.device, nullptr, binding.queueFamilyIndex, binding.queueIndex};
+    Require(binding.queueIndex < QueueCount(binding.physicalDevice, binding.queueFamilyIndex),
+            XR_ERROR_GRAPHICS_DEVICE_INVALID, "the device has no such queue");
     return std::make_unique<VulkanGraphics>(binding);
 }
 
