@@ -14,10 +14,13 @@
 #include "util/compositoropenxr/frame/openxr_state.h"
 #include "util/compositoropenxr/runtime/calls.h"
 #include "util/compositoropenxr/runtime/instance.h"
+#include "util/compositoropenxr/system/color_spaces.h"
+#include "util/compositoropenxr/system/perf_counters.h"
 
 namespace Yot::Util {
 
 class FrameLayers;
+class Preconditions;
 
 /// The flags of a node that was located.
 NodeFlags ToNodeFlags(XrSpaceLocationFlags flags);
@@ -135,11 +138,14 @@ public:
     zdxResult SetClientColorDesc(zdxColorSpace colorSpace) override;
     zdxResult GetHmdColorDesc(zdxColorSpace* colorSpace) const override;
     zdxResult SetSuggestedCpuPerformanceLevel(zdxPerformanceLevel level) override;
-    zdxPerformanceLevel GetSuggestedCpuPerformanceLevel() const override;
+    zdxPerformanceLevel GetSuggestedCpuPerformanceLevel() const override { return m_suggestedCpuLevel; }
     zdxResult SetSuggestedGpuPerformanceLevel(zdxPerformanceLevel level) override;
-    zdxPerformanceLevel GetSuggestedGpuPerformanceLevel() const override;
+    zdxPerformanceLevel GetSuggestedGpuPerformanceLevel() const override { return m_suggestedGpuLevel; }
     bool IsPerfMetricsSupported(zdxPerfMetrics metric) const override;
     void UpdatePerfMetrics() override;
+    bool GetBoundaryConfigured() const override;
+    zdxResult GetBoundaryGeometry(zdxBoundaryType type, zdxVector3f* points, int32_t* pointsCount) const override;
+    zdxResult GetBoundaryDimensions(zdxBoundaryType type, zdxVector3f* dimensions) const override;
 
     // spatial/
 
@@ -400,6 +406,13 @@ private:
     void ApplyPerformanceLevels();
     zdxResult InitializePerfMetricsUpdateMask();
     void EnablePerfMetrics();
+    Preconditions CheckBoundaryAccess(const char* operation) const;
+
+    /// Its mutex comes after a frame slot's writer lock.
+    Guarded<ColorSpaces> m_colorSpaces;
+    std::atomic<zdxPerformanceLevel> m_suggestedCpuLevel = zdxPerformanceLevel_SustainedHigh;
+    std::atomic<zdxPerformanceLevel> m_suggestedGpuLevel = zdxPerformanceLevel_SustainedHigh;
+    PerfCounters m_perfCounters;
 
     // spatial/
 
