@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "sim/headset/framework/state.h"
 #include "sim/headset/framework/violations.h"
 
 namespace Sim {
@@ -69,6 +70,11 @@ void CopyText(Char (&field)[Size], std::type_identity_t<std::basic_string_view<C
     field[text.copy(field, Size - 1)] = Char();
 }
 
+// For tests: a careless runtime reports success, with the full count, when the capacity is too small.
+struct Capacities {
+    XrResult whenTooSmall = XR_ERROR_SIZE_INSUFFICIENT;
+};
+
 // The two-call idiom; `write(out[i], item)` stores one item.
 template <class Out, class Items, class Write>
 XrResult Enumerate(uint32_t capacity, uint32_t* count, Out* out, const Items& items, Write write) {
@@ -78,7 +84,7 @@ XrResult Enumerate(uint32_t capacity, uint32_t* count, Out* out, const Items& it
         return XR_SUCCESS;
     }
     if (capacity < std::size(items)) {
-        return XR_ERROR_SIZE_INSUFFICIENT;
+        return State<Capacities>().whenTooSmall;
     }
     for (const auto& item : items) {
         write(*out++, item);
