@@ -96,6 +96,14 @@ TEST_P(Swapchains, ForDepthHaveOneMipLevelAndAreStaticOnlyInDirect3D) {
     EXPECT_EQ(std::tuple(depth.width, depth.height, depth.arraySize, depth.mipCount), std::tuple(64u, 32u, 2u, 1u));
 }
 
+TEST_P(Swapchains, OnlyVulkanLeavesOutSurfacesAndDepthWithoutItsExtension) {
+    Sim::Withhold({XR_KHR_COMPOSITION_LAYER_DEPTH_EXTENSION_NAME});
+    Initialize();
+    EXPECT_EQ(SwapchainsOf(DescribeLayer(zdxShape_Quad, zdxLayout_Mono, zdxLayerFlag_AndroidSurface)).size(),
+              IsVulkan() ? 0u : 1u);
+    EXPECT_EQ(SwapchainsOf(SmallEyeLayer(zdxLayout_Mono, zdxTextureFormat_D16)).size(), IsVulkan() ? 1u : 2u);
+}
+
 TEST_P(Swapchains, HandTheirImagesToTheEngine) {
     Sim::Script<Sim::SwapchainOptions>()->imageCount = 4;
     StartSession();

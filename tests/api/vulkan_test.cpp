@@ -90,7 +90,7 @@ TEST_F(Vulkan, SubmitFlagsSwitchTheFilter) {
     EXPECT_EQ(Sim::CallCount("xrUpdateSwapchainZQ"), 0u);
 }
 
-TEST_F(Vulkan, DepthNeedsItsFormatAndItsExtension) {
+TEST_F(Vulkan, DepthNeedsAFormatThatTheHeadsetOffers) {
     Sim::Script<Sim::GraphicsRequirements>()->withheldFormats = {VK_FORMAT_D24_UNORM_S8_UINT};
     Initialize();
     zdxLayerDesc desc = DescribeLayer(zdxShape_EyeFov, zdxLayout_Stereo);
@@ -99,12 +99,6 @@ TEST_F(Vulkan, DepthNeedsItsFormatAndItsExtension) {
     EXPECT_EQ(zdx_SetupLayer(LayerDevice(), &desc, &id), zdxResult_OperationFailed);
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Depth format is not supported."), 1);
     EXPECT_TRUE(Sim::Swapchains().empty());
-    Shutdown();
-
-    Sim::Withhold({XR_KHR_COMPOSITION_LAYER_DEPTH_EXTENSION_NAME});
-    Initialize();
-    SetupLayer(desc);
-    EXPECT_EQ(Sim::Swapchains().size(), 2u);
 }
 
 TEST_F(Vulkan, ALayerIsRefusedOnAnotherDevice) {
