@@ -120,13 +120,14 @@ int32_t Run(zdxApiType api) {
     const zdxLayerSubmit sign = SetUpSign(*device);
 
     int32_t frame = 0;
-    for (; frame < kFrameCount; ++frame) {
+    for (zdxBool quit = zdxBool_False; frame < kFrameCount && quit == zdxBool_False; ++frame) {
         CHECK(zdx_WaitToBeginFrame(frame));
         CHECK(zdx_Update3(zdxStateSource_Frame, frame, 0));
         CHECK(zdx_BeginFrame4(frame, nullptr));
         const zdxLayerSubmit eyes = RenderEyes(*device, eyeBuffers, frame);
         const zdxLayerSubmit* backToFront[] = {&eyes, &sign};
         CHECK(zdx_EndFrame4(frame, backToFront, std::size(backToFront), nullptr));
+        CHECK(zdx_GetAppShouldQuit2(&quit));
     }
     return frame;
 }
