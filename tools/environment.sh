@@ -75,6 +75,8 @@ start_wine() {
     setpriv --pdeathsig KILL wine notepad &>>"$log" </dev/null &
     disown
     wine wineboot &>>"$log" </dev/null || fail "Wine did not start; see $log."
+    # The library accepts only a short path from the registry, however deep the checkout lies.
+    ln -sfn "$folder/sim/pc_runtime/installed" "$WINEPREFIX/drive_c/pc_runtime"
 }
 
 stop_wine() {
@@ -99,6 +101,9 @@ REGEDIT4
 
 [HKEY_LOCAL_MACHINE\\SOFTWARE\\Khronos\\OpenXR\\1\\ApiLayers\\Explicit]
 "${layer//\//\\\\}"=dword:00000000
+
+[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Velmora VR, LLC\\Velmora]
+"Base"="C:\\\\pc_runtime"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000

@@ -1,8 +1,10 @@
 // Everything that the library needs of the operating system.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,43 @@ struct Guid {
 
 /// Parses the 8-4-4-4-12 form, without braces.
 std::optional<Guid> ParseGuid(std::u16string_view text);
+
+/// A new random identifier.
+Guid CreateGuid();
+
+/// What the version resource of an executable says, in its first language. A text that it lacks is empty.
+struct VersionResource {
+    std::string productName;
+    std::string productVersion;
+    std::optional<std::array<uint16_t, 4>> fileVersion;
+};
+
+/// Of the process's own executable.
+VersionResource ReadHostVersionResource();
+
+/// Whether the process has more rights than whoever set its environment may have. True when that cannot be told.
+bool IsElevated();
+
+/// Empty when it is not set.
+std::wstring EnvironmentVariable(const wchar_t* name);
+
+/// A string value in the 32-bit view of the machine's registry. Empty when there is none, or it exceeds `maxBytes`.
+std::wstring MachineRegistryText(const wchar_t* key, const wchar_t* valueName, uint32_t maxBytes);
+
+/// Whether a path means the same whatever the current drive and directory are.
+bool IsAbsolutePath(std::wstring_view path);
+
+struct ModuleUnloader {
+    void operator()(void* module) const;
+};
+using Module = std::unique_ptr<void, ModuleUnloader>;
+
+/// Loads a dynamic library by its absolute path, in which backslashes separate, or by its bare file name. That is
+/// looked for in the application's and the system's directories, never in the current one or along PATH.
+Module LoadModule(const std::wstring& path);
+
+/// Null when the module does not export the name.
+void* FindExport(const Module& module, const char* name);
 
 /// Has `handler` run when the library is unloaded from a process that lives on, ahead of the library's static
 /// destructors (the linked OpenXR loader has some). It does not run at process exit: by then the runtime and the

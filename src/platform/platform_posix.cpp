@@ -1,12 +1,19 @@
 #include "platform/platform.h"
 
+#include <dlfcn.h>
+#include <sys/auxv.h>
+
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace Yot::Platform {
 namespace {
@@ -69,6 +76,46 @@ std::optional<Guid> ParseGuid(std::u16string_view text) {
         guid.data4[i] = ParseHex<uint8_t>(digits, 16 + 2 * i);
     }
     return guid;
+}
+
+Guid CreateGuid() {
+    std::random_device random;
+    return std::bit_cast<Guid>(std::array<uint32_t, 4>{random(), random(), random(), random()});
+}
+
+VersionResource ReadHostVersionResource() {
+    return {};
+}
+
+bool IsElevated() {
+    return getauxval(AT_SECURE) != 0;
+}
+
+std::wstring EnvironmentVariable(const wchar_t* name) {
+    const char* value = std::getenv(std::filesystem::path(name).c_str());
+    return value != nullptr ? std::filesystem::path(value).wstring() : std::wstring();
+}
+
+std::wstring MachineRegistryText(const wchar_t* /*key*/, const wchar_t* /*valueName*/, uint32_t /*maxBytes*/) {
+    return {};
+}
+
+bool IsAbsolutePath(std::wstring_view path) {
+    return path.starts_with(L'/');
+}
+
+void ModuleUnloader::operator()(void* module) const {
+    dlclose(module);
+}
+
+Module LoadModule(const std::wstring& path) {
+    std::string native = std::filesystem::path(path).string();
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return Module(dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL));
+}
+
+void* FindExport(const Module& module, const char* name) {
+    return dlsym(module.get(), name);
 }
 
 void SetUnloadHandler(void (*handler)()) {

@@ -4,6 +4,7 @@
 #include "util/compositor/engine_info.h"
 #include "util/compositoropenxr/compositor_openxr.h"
 #include "util/profilerutils/profiler.h"
+#include "yot_plugin/developer.h"
 
 namespace Yot::Plugin {
 namespace {
@@ -19,6 +20,7 @@ bool ReplaceCompositor(std::unique_ptr<Util::CompositorOpenXR> compositor) {
 
 void OnUnload() {
     StopCompositor();
+    EndDeveloperModeSession();
 }
 
 }  // namespace

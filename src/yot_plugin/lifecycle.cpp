@@ -1,6 +1,7 @@
 #include "util/compositor/engine_info.h"
 #include "util/compositor/vulkan_extensions.h"
 #include "util/compositoropenxr/compositor_openxr.h"
+#include "yot_plugin/developer.h"
 #include "yot_plugin/export.h"
 
 using namespace Yot::Plugin;
@@ -52,6 +53,7 @@ zdxResult zdx_PreInitialize5(void* activity, zdxApiType apiType, zdxPreinitializ
             LOG_INFO("zdx_PreInitialize() ... already preinitialized");
             return zdxResult_WrongState;
         }
+        EndDeveloperModeSession();
         if (const zdxResult result = CompositorOpenXR::PreInitialize(activity, apiType, preinitializeFlags);
             result < 0) {
             return result;
@@ -88,6 +90,7 @@ zdxResult zdx_Initialize7(zdxApiType apiType, void* /*reserved*/, void* activity
         if (version == nullptr) {
             return zdxResult_InvalidArgument;
         }
+        EndDeveloperModeSession();
         if (const zdxResult result = g_preinitialized ? zdxResult_Success : zdx_PreInitialize4(activity, apiType);
             result < 0) {
             return result;

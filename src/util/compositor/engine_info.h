@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace Yot::Util {
 
 inline constexpr const char* kPluginVersion = "1.83.0";
@@ -15,6 +17,12 @@ struct EngineInfo {
     std::string BuildConfiguration = "Release";
     bool IsKnownEngine = false;
 };
+
+/// The first call in the process reads the host executable's version resource.
+EngineInfo GetEngineInfo();
+
+/// Takes over what the resource says, and leaves the rest of `info` as it is.
+void IdentifyEngine(const Platform::VersionResource& host, EngineInfo& info);
 
 /// The name under which the library introduces itself to the OpenXR runtime.
 std::string GetEngineName();
