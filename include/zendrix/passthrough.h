@@ -5,7 +5,7 @@
 // geometry that is added to it.
 //
 // In the engine-OpenXR mode passthrough layers, meshes and geometry instances end with their session. Passthrough
-// itself is ready again in the next one; set the objects up again there.
+// itself is pending until the next one and then ready again; set the objects up again there.
 
 #ifndef ZENDRIX_PASSTHROUGH_H
 #define ZENDRIX_PASSTHROUGH_H
@@ -99,12 +99,14 @@ ZDX_API zdxResult zdx_CreateAspexTriangleMesh(uint32_t reserved, const zdxVector
                                               const uint32_t* indices, uint32_t triangleCount, uint64_t* mesh);
 ZDX_API zdxResult zdx_DestroyAspexTriangleMesh(uint64_t mesh);
 
-// Makes a surface-projected layer show on an instance of a mesh. The matrix is applied again after every recenter.
+// Makes a surface-projected layer show on an instance of a mesh. The matrix is applied again after every recenter and
+// change of the tracking origin. An instance ends with its layer or its mesh; it can then only be destroyed.
 ZDX_API zdxResult zdx_AddAspexPassthroughSurfaceGeometry(int32_t layerId, uint64_t mesh, const float* matrix,
                                                          uint64_t* instance);
 ZDX_API zdxResult zdx_DestroyAspexPassthroughGeometryInstance(uint64_t instance);
 
-// Moves an instance; repeating its matrix costs nothing. OperationFailed: also while the session is not running.
+// Moves an instance; repeating its matrix costs nothing. OperationFailed: also while the session is not running; the
+// instance stays where it was.
 ZDX_API zdxResult zdx_UpdateAspexPassthroughGeometryTransform(uint64_t instance, const float* matrix);
 
 // Sets a layer's opacity, edge colour and colour map. InvalidArgument: also missing flags, an unknown map type, map

@@ -1,16 +1,29 @@
 #include "yot_plugin/globals.h"
 
 #include "platform/platform.h"
+#include "util/aspexmrmanager/aspex_mr_manager.h"
 #include "util/compositor/engine_info.h"
 #include "util/compositoropenxr/compositor_openxr.h"
+#include "util/mxrmanager_openxr/mxr_manager.h"
 #include "util/profilerutils/profiler.h"
 #include "yot_plugin/developer.h"
 
 namespace Yot::Plugin {
 namespace {
 
-/// Owning.
+/// A global whose destructor never runs.
+template <class T>
+union Undestroyed {
+    constexpr Undestroyed() : value() {}
+    ~Undestroyed() {}
+
+    T value;
+};
+
+// All three own their object.
 std::atomic<Util::CompositorOpenXR*> g_compositor;
+Undestroyed<Util::Guarded<std::shared_ptr<Util::AspexMrManager>>> g_aspexMrManager;
+std::atomic<Util::MxrManager*> g_mxrManager;
 
 /// The owner changes first, so that a call that starts meanwhile does not meet a half-destroyed compositor.
 bool ReplaceCompositor(std::unique_ptr<Util::CompositorOpenXR> compositor) {
@@ -19,6 +32,8 @@ bool ReplaceCompositor(std::unique_ptr<Util::CompositorOpenXR> compositor) {
 }
 
 void OnUnload() {
+    SetMxrManager(nullptr);
+    ReleaseAspexMrManager();
     StopCompositor();
     EndDeveloperModeSession();
 }
@@ -50,6 +65,33 @@ zdxResult StartCompositor(const Util::StartupArguments& arguments) {
 
 bool StopCompositor() {
     return ReplaceCompositor(nullptr);
+}
+
+std::shared_ptr<Util::AspexMrManager> GetAspexMrManager() {
+    return g_aspexMrManager.value.Load();
+}
+
+std::shared_ptr<Util::AspexMrManager> CreateAspexMrManager() {
+    auto manager = std::make_shared<Util::AspexMrManager>();
+    g_aspexMrManager.value.Store(manager);
+    CleanUpOnUnload();
+    return manager;
+}
+
+void ReleaseAspexMrManager() {
+    // Held until the lock is gone, as the manager's destructor may call the runtime.
+    const auto manager = std::exchange(*g_aspexMrManager.value.Lock(), nullptr);
+}
+
+Util::MxrManager* GetMxrManager() {
+    return g_mxrManager;
+}
+
+void SetMxrManager(std::unique_ptr<Util::MxrManager> manager) {
+    if (manager != nullptr) {
+        CleanUpOnUnload();
+    }
+    manager.reset(g_mxrManager.exchange(manager.release()));
 }
 
 void MarkPreinitialized() {

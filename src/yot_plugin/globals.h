@@ -5,10 +5,13 @@
 #include <zendrix/types.h>
 
 #include <atomic>
+#include <memory>
 
 namespace Yot::Util {
+class AspexMrManager;
 class Compositor;
 class CompositorOpenXR;
+class MxrManager;
 struct StartupArguments;
 }  // namespace Yot::Util
 
@@ -28,6 +31,16 @@ Util::CompositorOpenXR* GetCompositorOpenXR();
 zdxResult StartCompositor(const Util::StartupArguments& arguments);
 /// False when there was none.
 bool StopCompositor();
+
+/// The passthrough manager, or null. A share keeps it alive, whatever another thread releases meanwhile.
+std::shared_ptr<Util::AspexMrManager> GetAspexMrManager();
+std::shared_ptr<Util::AspexMrManager> CreateAspexMrManager();
+void ReleaseAspexMrManager();
+
+/// The manager of the external cameras, or null.
+Util::MxrManager* GetMxrManager();
+/// Deletes any earlier one.
+void SetMxrManager(std::unique_ptr<Util::MxrManager> manager);
 
 void MarkPreinitialized();
 

@@ -1,0 +1,266 @@
+#include "sim/headset/passthrough.h"
+
+#include "sim/headset/clock.h"
+#include "sim/headset/frame.h"
+#include "sim/headset/framework/feature.h"
+#include "sim/headset/session.h"
+#include "sim/headset/spaces.h"
+#include "sim/headset/system.h"
+
+namespace Sim {
+namespace {
+
+constexpr const char* kPassthrough = "XR_ZQ_passthrough";
+constexpr const char* kTriangleMesh = "XR_ZQ_triangle_mesh";
+constexpr const char* kKeyboardHands = "XR_ZQ_passthrough_keyboard_hands";
+
+struct Cameras : Object {
+    using Handle = XrPassthroughZQ;
+    static constexpr const char* kKind = "XrPassthroughZQ";
+
+    bool started = false;
+};
+
+struct PassthroughLayer : Object {
+    using Handle = XrPassthroughLayerZQ;
+    static constexpr const char* kKind = "XrPassthroughLayerZQ";
+
+    bool resumed = false;
+    PassthroughLayerReport report;
+};
+
+struct Mesh : Object {
+    using Handle = XrTriangleMeshZQ;
+    static constexpr const char* kKind = "XrTriangleMeshZQ";
+
+    TriangleMesh data;
+};
+
+struct GeometryInstance : Object {
+    using Handle = XrGeometryInstanceZQ;
+    static constexpr const char* kKind = "XrGeometryInstanceZQ";
+
+    uint64_t layerId = 0;
+    uint64_t meshId = 0;
+    PassthroughSurface surface;
+};
+
+XrResult CreatePassthroughZQ(XrSession session, const XrPassthroughCreateInfoZQ* createInfo, XrPassthroughZQ* handle) {
+    Session& parent = Get<Session>(session);
+    Require(Checked(createInfo, XR_TYPE_PASSTHROUGH_CREATE_INFO_ZQ).flags == 0, "the flags are unknown");
+    Require(State<Passthrough>().supported, XR_ERROR_FEATURE_UNSUPPORTED, "the headset has no passthrough");
+    Require(All<Cameras>().empty(), XR_ERROR_FEATURE_ALREADY_CREATED_PASSTHROUGH_ZQ, "there is one already");
+    Checked(handle);
+    *handle = HandleOf(Create<Cameras>(&parent));
+    return XR_SUCCESS;
+}
+
+XrResult DestroyPassthroughZQ(XrPassthroughZQ handle) {
+    Require(All<GeometryInstance>().empty(), "a geometry instance still uses one of its layers");
+    return DestroyHandle<Cameras>(handle);
+}
+
+XrResult Switch(bool& state, bool on) {
+    Require(state != on, XR_ERROR_UNEXPECTED_STATE_PASSTHROUGH_ZQ, on ? "it runs already" : "it is paused already");
+    state = on;
+    return XR_SUCCESS;
+}
+
+XrResult PassthroughStartZQ(XrPassthroughZQ handle) {
+    return Switch(Get<Cameras>(handle).started, true);
+}
+
+XrResult PassthroughPauseZQ(XrPassthroughZQ handle) {
+    return Switch(Get<Cameras>(handle).started, false);
+}
+
+XrResult PassthroughLayerResumeZQ(XrPassthroughLayerZQ handle) {
+    return Switch(Get<PassthroughLayer>(handle).resumed, true);
+}
+
+XrResult PassthroughLayerPauseZQ(XrPassthroughLayerZQ handle) {
+    return Switch(Get<PassthroughLayer>(handle).resumed, false);
+}
+
+XrResult CreatePassthroughLayerZQ(XrSession session, const XrPassthroughLayerCreateInfoZQ* createInfo,
+                                  XrPassthroughLayerZQ* handle) {
+    Get<Session>(session);
+    Cameras& parent = Get<Cameras>(Checked(createInfo, XR_TYPE_PASSTHROUGH_LAYER_CREATE_INFO_ZQ).passthrough);
+    Require(createInfo->flags == 0 && createInfo->purpose <= XR_PASSTHROUGH_LAYER_PURPOSE_PROJECTED_ZQ,
+            "the flags or the purpose are unknown");
+    Checked(handle);
+    auto& layer = Create<PassthroughLayer>(&parent);
+    layer.leftToParent = true;
+    layer.report.purpose = createInfo->purpose;
+    *handle = HandleOf(layer);
+    return XR_SUCCESS;
+}
+
+// For the layers and meshes that geometry instances refer to.
+template <class T>
+XrResult DestroyUnused(typename T::Handle handle) {
+    const uint64_t id = Get<T>(handle).id;
+    for (const GeometryInstance* instance : All<GeometryInstance>()) {
+        Require(instance->layerId != id && instance->meshId != id, "a geometry instance still uses it");
+    }
+    return DestroyHandle<T>(handle);
+}
+
+constexpr auto DestroyPassthroughLayerZQ = DestroyUnused<PassthroughLayer>;
+constexpr auto DestroyTriangleMeshZQ = DestroyUnused<Mesh>;
+constexpr auto DestroyGeometryInstanceZQ = DestroyHandle<GeometryInstance>;
+
+XrResult PassthroughLayerSetStyleZQ(XrPassthroughLayerZQ handle, const XrPassthroughStyleZQ* style) {
+    constexpr std::pair<XrStructureType, size_t> kColorMapSizes[] = {
+        {XR_TYPE_PASSTHROUGH_COLOR_MAP_MONO_TO_RGBA_ZQ, sizeof(XrPassthroughColorMapMonoToRgbaZQ::colorMap)},
+        {XR_TYPE_PASSTHROUGH_COLOR_MAP_MONO_TO_MONO_ZQ, sizeof(XrPassthroughColorMapMonoToMonoZQ::colorMap)},
+        {XR_TYPE_PASSTHROUGH_BRIGHTNESS_CONTRAST_SATURATION_ZQ, 3 * sizeof(float)}};
+    PassthroughLayer& layer = Get<PassthroughLayer>(handle);
+    PassthroughStyle received{Checked(style, XR_TYPE_PASSTHROUGH_STYLE_ZQ).textureOpacityFactor, style->edgeColor};
+    Require(received.opacity >= 0 && received.opacity <= 1, "the opacity is not within 0 to 1");
+    for (const auto& [type, size] : kColorMapSizes) {
+        if (const auto* map = FindInChain<const uint8_t>(style->next, type)) {
+            Require(received.colorMap.empty(), "a style has more than one colour map");
+            received.colorMapType = type;
+            received.colorMap.assign(map + sizeof(XrBaseInStructure), map + sizeof(XrBaseInStructure) + size);
+        }
+    }
+    layer.report.style = std::move(received);
+    return XR_SUCCESS;
+}
+
+XrResult PassthroughLayerSetKeyboardHandsIntensityZQ(XrPassthroughLayerZQ handle,
+                                                     const XrPassthroughKeyboardHandsIntensityZQ* intensity) {
+    Get<PassthroughLayer>(handle).report.handsIntensity =
+        Checked(intensity, XR_TYPE_PASSTHROUGH_KEYBOARD_HANDS_INTENSITY_ZQ);
+    return XR_SUCCESS;
+}
+
+XrResult CreateTriangleMeshZQ(XrSession session, const XrTriangleMeshCreateInfoZQ* createInfo,
+                              XrTriangleMeshZQ* handle) {
+    Session& parent = Get<Session>(session);
+    const auto& info = Checked(createInfo, XR_TYPE_TRIANGLE_MESH_CREATE_INFO_ZQ);
+    Require(info.flags == 0 && info.windingOrder == XR_WINDING_ORDER_UNKNOWN_ZQ,
+            "the flags or the winding order are unknown");
+    const auto vertices = CheckedArray(info.vertexBuffer, info.vertexCount);
+    const auto indices = CheckedArray(info.indexBuffer, size_t{3} * info.triangleCount);
+    for (const uint32_t index : indices) {
+        Require(index < vertices.size(), "an index names no vertex");
+    }
+    Checked(handle);
+    auto& mesh = Create<Mesh>(&parent);
+    mesh.data = {{vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}};
+    *handle = HandleOf(mesh);
+    return XR_SUCCESS;
+}
+
+XrPosef PlaceOnStage(XrSpace baseSpace, const XrPosef& pose, XrTime time) {
+    const Space& base = Get<Space>(baseSpace);
+    return Multiply(Multiply(base.Origin(time).pose, base.offset), CheckedPose(pose));
+}
+
+XrResult CreateGeometryInstanceZQ(XrSession session, const XrGeometryInstanceCreateInfoZQ* createInfo,
+                                  XrGeometryInstanceZQ* handle) {
+    Session& parent = Get<Session>(session);
+    const auto& info = Checked(createInfo, XR_TYPE_GEOMETRY_INSTANCE_CREATE_INFO_ZQ);
+    const PassthroughLayer& layer = Get<PassthroughLayer>(info.layer);
+    Require(layer.report.purpose == XR_PASSTHROUGH_LAYER_PURPOSE_PROJECTED_ZQ, "the layer is not a projected one");
+    const Mesh& mesh = Get<Mesh>(info.mesh);
+    const XrPosef onStage = PlaceOnStage(info.baseSpace, info.pose, Now());
+    Checked(handle);
+    auto& instance = Create<GeometryInstance>(&parent);
+    instance.layerId = layer.id;
+    instance.meshId = mesh.id;
+    instance.surface = {mesh.data, onStage, info.scale};
+    *handle = HandleOf(instance);
+    return XR_SUCCESS;
+}
+
+XrResult GeometryInstanceSetTransformZQ(XrGeometryInstanceZQ handle, const XrGeometryInstanceTransformZQ* transform) {
+    PassthroughSurface& surface = Get<GeometryInstance>(handle).surface;
+    const XrTime time = CheckedTime(Checked(transform, XR_TYPE_GEOMETRY_INSTANCE_TRANSFORM_ZQ).time);
+    surface.onStage = PlaceOnStage(transform->baseSpace, transform->pose, time);
+    surface.scale = transform->scale;
+    surface.movedAt = time;
+    return XR_SUCCESS;
+}
+
+void ReceivePassthrough(Layer& layer) {
+    Get<PassthroughLayer>(layer.As<XrCompositionLayerPassthroughZQ>().layerHandle);
+    Require(layer.space == XR_NULL_HANDLE, "a passthrough layer has a space");
+}
+
+PassthroughLayerReport Describe(const PassthroughLayer& layer) {
+    PassthroughLayerReport report = layer.report;
+    report.running = layer.resumed && PassthroughCamerasRun();
+    for (const GeometryInstance* instance : All<GeometryInstance>()) {
+        if (instance->layerId == layer.id) {
+            report.surfaces.push_back(instance->surface);
+        }
+    }
+    return report;
+}
+
+SIM_FEATURE {
+    AddExtension(kPassthrough, 3);
+    AddExtension(kTriangleMesh);
+    AddExtension(kKeyboardHands);
+    AddSystemProperties(XR_TYPE_SYSTEM_PASSTHROUGH_PROPERTIES_ZQ, kPassthrough, [](void* structure) {
+        static_cast<XrSystemPassthroughPropertiesZQ*>(structure)->supportsPassthrough = State<Passthrough>().supported;
+    });
+    AddSystemProperties(XR_TYPE_SYSTEM_PASSTHROUGH_PROPERTIES_2_ZQ, kPassthrough, [](void* structure) {
+        static_cast<XrSystemPassthroughProperties2ZQ*>(structure)->capabilities = State<Passthrough>().capabilities;
+    });
+    AddLayerType<XrCompositionLayerPassthroughZQ>(XR_TYPE_COMPOSITION_LAYER_PASSTHROUGH_ZQ, kPassthrough,
+                                                  ReceivePassthrough);
+    SIM_ENTRY(CreatePassthroughZQ, kPassthrough);
+    SIM_ENTRY(PassthroughStartZQ, kPassthrough);
+    SIM_ENTRY(PassthroughPauseZQ, kPassthrough);
+    SIM_ENTRY(CreatePassthroughLayerZQ, kPassthrough);
+    SIM_ENTRY(PassthroughLayerResumeZQ, kPassthrough);
+    SIM_ENTRY(PassthroughLayerPauseZQ, kPassthrough);
+    SIM_ENTRY(PassthroughLayerSetStyleZQ, kPassthrough);
+    SIM_ENTRY(PassthroughLayerSetKeyboardHandsIntensityZQ, kKeyboardHands);
+    SIM_ENTRY(CreateTriangleMeshZQ, kTriangleMesh);
+    SIM_ENTRY(CreateGeometryInstanceZQ, kPassthrough);
+    SIM_ENTRY(GeometryInstanceSetTransformZQ, kPassthrough);
+    // These objects survive a failed destruction, and the application may try again.
+    SIM_ENTRY(DestroyPassthroughZQ, kPassthrough).runsDespiteFailure = false;
+    SIM_ENTRY(DestroyPassthroughLayerZQ, kPassthrough).runsDespiteFailure = false;
+    SIM_ENTRY(DestroyTriangleMeshZQ, kTriangleMesh).runsDespiteFailure = false;
+    SIM_ENTRY(DestroyGeometryInstanceZQ, kPassthrough).runsDespiteFailure = false;
+}
+
+}  // namespace
+
+bool PassthroughCamerasRun() {
+    const Lock lock;
+    const std::vector<Cameras*> cameras = All<Cameras>();
+    return !cameras.empty() && cameras.front()->started;
+}
+
+std::vector<PassthroughLayerReport> PassthroughLayers() {
+    const Lock lock;
+    std::vector<PassthroughLayerReport> reports;
+    for (const PassthroughLayer* layer : All<PassthroughLayer>()) {
+        reports.push_back(Describe(*layer));
+    }
+    return reports;
+}
+
+std::vector<PassthroughLayerReport> ShownPassthroughLayers() {
+    const Lock lock;
+    std::vector<PassthroughLayerReport> reports;
+    for (const Layer& submitted : LastFrame().layers) {
+        if (submitted.type != XR_TYPE_COMPOSITION_LAYER_PASSTHROUGH_ZQ) {
+            continue;
+        }
+        const auto* layer = Find<PassthroughLayer>(submitted.As<XrCompositionLayerPassthroughZQ>().layerHandle);
+        if (layer != nullptr && layer->resumed && PassthroughCamerasRun()) {
+            reports.push_back(Describe(*layer));
+        }
+    }
+    return reports;
+}
+
+}  // namespace Sim

@@ -1,0 +1,50 @@
+// Media capture is not supported. The functions exist so that engines which bind them by name still load.
+
+#include <zendrix/mixed_reality.h>
+
+#define UNSUPPORTED(name)             \
+    zdxResult name() {                \
+        return zdxResult_Unsupported; \
+    }
+
+UNSUPPORTED(zdx_Media_Initialize)
+UNSUPPORTED(zdx_Media_Shutdown)
+UNSUPPORTED(zdx_Media_GetInitialized)
+UNSUPPORTED(zdx_Media_Update)
+UNSUPPORTED(zdx_Media_GetMrcActivationMode)
+UNSUPPORTED(zdx_Media_SetMrcActivationMode)
+UNSUPPORTED(zdx_Media_SetPlatformInitialized)
+UNSUPPORTED(zdx_Media_GetPlatformCameraMode)
+UNSUPPORTED(zdx_Media_SetPlatformCameraMode)
+UNSUPPORTED(zdx_Media_IsMrcEnabled)
+UNSUPPORTED(zdx_Media_IsMrcActivated)
+UNSUPPORTED(zdx_Media_UseMrcDebugCamera)
+UNSUPPORTED(zdx_Media_SetMrcInputVideoBufferType)
+UNSUPPORTED(zdx_Media_GetMrcInputVideoBufferType)
+UNSUPPORTED(zdx_Media_SetMrcFrameSize)
+UNSUPPORTED(zdx_Media_GetMrcFrameSize)
+UNSUPPORTED(zdx_Media_SetMrcAudioSampleRate)
+UNSUPPORTED(zdx_Media_GetMrcAudioSampleRate)
+UNSUPPORTED(zdx_Media_SetMrcFrameImageFlipped)
+UNSUPPORTED(zdx_Media_GetMrcFrameImageFlipped)
+UNSUPPORTED(zdx_Media_SetMrcFrameInverseAlpha)
+UNSUPPORTED(zdx_Media_GetMrcFrameInverseAlpha)
+UNSUPPORTED(zdx_Media_SetAvailableQueueIndexVulkan)
+UNSUPPORTED(zdx_Media_EncodeMrcFrame)
+UNSUPPORTED(zdx_Media_EncodeMrcFrameWithDualTextures)
+UNSUPPORTED(zdx_Media_SyncMrcFrame)
+UNSUPPORTED(zdx_Media_EncodeMrcFrameWithPoseTime)
+UNSUPPORTED(zdx_Media_EncodeMrcFrameDualTexturesWithPoseTime)
+UNSUPPORTED(zdx_Media_SetHeadsetControllerPose)
+UNSUPPORTED(zdx_Media_EnumerateCameraAnchorHandles)
+UNSUPPORTED(zdx_Media_GetCurrentCameraAnchorHandle)
+UNSUPPORTED(zdx_Media_GetCameraAnchorName)
+UNSUPPORTED(zdx_Media_GetCameraAnchorHandle)
+UNSUPPORTED(zdx_Media_GetCameraAnchorType)
+UNSUPPORTED(zdx_Media_CreateCustomCameraAnchor)
+UNSUPPORTED(zdx_Media_DestroyCustomCameraAnchor)
+UNSUPPORTED(zdx_Media_GetCustomCameraAnchorPose)
+UNSUPPORTED(zdx_Media_SetCustomCameraAnchorPose)
+UNSUPPORTED(zdx_Media_GetCameraMinMaxDistance)
+UNSUPPORTED(zdx_Media_SetCameraMinMaxDistance)
+UNSUPPORTED(zdx_Media_IsCastingToRemoteClient)
