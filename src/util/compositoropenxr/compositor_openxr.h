@@ -12,6 +12,7 @@
 #include "util/compositoropenxr/back_ends.h"
 #include "util/compositoropenxr/frame/foveation.h"
 #include "util/compositoropenxr/frame/openxr_state.h"
+#include "util/compositoropenxr/input/action_set.h"
 #include "util/compositoropenxr/runtime/calls.h"
 #include "util/compositoropenxr/runtime/instance.h"
 #include "util/compositoropenxr/system/color_spaces.h"
@@ -126,6 +127,8 @@ public:
     std::optional<XrTime> GetPredictedDisplayXrTime() const;
 
     // input/
+
+    const ActionSet& GetActionSet() const { return m_actionSet; }
 
     // tracking/: hands, body, face and eyes
 
@@ -389,16 +392,19 @@ private:
     void DestroyXrActions();
     /// Makes m_xrHandSpace and, for the library's own session, attaches the action set.
     void AttachXrActions();
-    void UpdateControllerPoses(OpenXRState& state);
+    void SyncXrActions() const;
+    void UpdateControllerPoses(XrTime displayTime, OpenXRState& state);
+
+    ActionSet m_actionSet;
 
     // tracking/: hands, body, face and eyes
 
     void CreateXrHandTracking();
     void DestroyXrHandTracking();
-    void UpdateHandTracking(OpenXRState& state);
-    void UpdateFaceTracking(OpenXRState& state);
-    void UpdateEyeTracking(OpenXRState& state);
-    void UpdateBodyTracking(OpenXRState& state);
+    void UpdateHandTracking(XrTime displayTime, OpenXRState& state);
+    void UpdateFaceTracking(XrTime displayTime, OpenXRState& state);
+    void UpdateEyeTracking(XrTime displayTime, OpenXRState& state);
+    void UpdateBodyTracking(XrTime displayTime, OpenXRState& state);
 
     // system/
 

@@ -46,11 +46,11 @@ zdxResult CompositorOpenXR::Update(zdxStateSource source, int32_t frameIndex, do
             m_userIpd = EyeDistance(state.m_xrViews);
         }
         if (GetAppHasInputFocus()) {
-            UpdateControllerPoses(state);
-            UpdateHandTracking(state);
-            UpdateFaceTracking(state);
-            UpdateEyeTracking(state);
-            UpdateBodyTracking(state);
+            UpdateControllerPoses(displayTime, state);
+            UpdateHandTracking(displayTime, state);
+            UpdateFaceTracking(displayTime, state);
+            UpdateEyeTracking(displayTime, state);
+            UpdateBodyTracking(displayTime, state);
             UpdateKeyboardTracking(state);
         }
         *frame.Edit() = state;

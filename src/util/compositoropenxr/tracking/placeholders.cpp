@@ -7,12 +7,12 @@ void CompositorOpenXR::CreateXrHandTracking() {}
 
 void CompositorOpenXR::DestroyXrHandTracking() {}
 
-void CompositorOpenXR::UpdateHandTracking(OpenXRState&) {}
+void CompositorOpenXR::UpdateHandTracking(XrTime, OpenXRState&) {}
 
-void CompositorOpenXR::UpdateFaceTracking(OpenXRState&) {}
+void CompositorOpenXR::UpdateFaceTracking(XrTime, OpenXRState&) {}
 
-void CompositorOpenXR::UpdateEyeTracking(OpenXRState&) {}
+void CompositorOpenXR::UpdateEyeTracking(XrTime, OpenXRState&) {}
 
-void CompositorOpenXR::UpdateBodyTracking(OpenXRState&) {}
+void CompositorOpenXR::UpdateBodyTracking(XrTime, OpenXRState&) {}
 
 }  // namespace Yot::Util

@@ -1,0 +1,70 @@
+// The action set's part in the life of the instance, the session and the frame.
+#include "util/compositoropenxr/compositor_openxr.h"
+
+namespace Yot::Util {
+
+zdxResult CompositorOpenXR::CreateXrActions() {
+    if (m_xrInstance == XR_NULL_HANDLE) {
+        return zdxResult_Failure;
+    }
+    m_actionSet.Create(m_xrInstance);
+    if (!m_useExternalXrObjects) {
+        m_actionSet.SuggestBindings();
+    }
+    return zdxResult_Success;
+}
+
+void CompositorOpenXR::DestroyXrActions() {
+    m_actionSet.Destroy();
+}
+
+void CompositorOpenXR::AttachXrActions() {
+    constexpr ActionId kHandPose = ActionNamed("get_hand_pose");
+    if (XrAction poseAction = m_actionSet.Action(kHandPose)) {
+        for (const zdxHand hand : {zdxHand_Left, zdxHand_Right}) {
+            const XrActionSpaceCreateInfo actionSpaceCreateInfo{XR_TYPE_ACTION_SPACE_CREATE_INFO, nullptr, poseAction,
+                                                                m_actionSet.SubactionPath(hand), ToXr(kIdentityPose)};
+            XrSpace handSpace = XR_NULL_HANDLE;
+            if (XR_SUCCEEDED(CHECK_XR_ERROR(xrCreateActionSpace(m_xrSession, &actionSpaceCreateInfo, &handSpace)))) {
+                m_xrHandSpace[hand] = handSpace;
+            }
+        }
+    }
+
+    XrActionSet actionSet = m_actionSet.Handle();
+    if (!m_useExternalXrObjects && actionSet != XR_NULL_HANDLE) {
+        const XrSessionActionSetsAttachInfo attachInfo{XR_TYPE_SESSION_ACTION_SETS_ATTACH_INFO, nullptr, 1, &actionSet};
+        CHECK_XR_ERROR(xrAttachSessionActionSets(m_xrSession, &attachInfo));
+    }
+}
+
+void CompositorOpenXR::SyncXrActions() const {
+    const XrActiveActionSet activeSet{m_actionSet.Handle(), XR_NULL_PATH};
+    if (activeSet.actionSet == XR_NULL_HANDLE) {
+        return;
+    }
+    const XrActionsSyncInfo syncInfo{XR_TYPE_ACTIONS_SYNC_INFO, nullptr, 1, &activeSet};
+    if (CHECK_XR(xrSyncActions(m_xrSession, &syncInfo)) == XR_ERROR_ACTIONSET_NOT_ATTACHED) {
+        LOG_ERROR_ONCE(
+            "xrSyncActions() return XR_ERROR_ACTIONSET_NOT_ATTACHED. If you are using Unity OpenXR Plugin, you may "
+            "need to setup the Interaction Profiles.");
+    }
+}
+
+void CompositorOpenXR::UpdateControllerPoses(XrTime displayTime, OpenXRState& state) {
+    if (!state.m_actionsSynced && !m_useExternalXrObjects) {
+        SyncXrActions();
+        state.m_actionsSynced = true;
+    }
+    for (const zdxHand hand : {zdxHand_Left, zdxHand_Right}) {
+        NodeBlock& node = state.m_hands[hand];
+        XrSpace space = m_xrHandSpace[hand];
+        if (space != XR_NULL_HANDLE && XR_SUCCEEDED(LocateNode(space, displayTime, node))) {
+            node.poseState.Time = state.m_predictedDisplayTime;
+        } else {
+            node.flags.present = false;
+        }
+    }
+}
+
+}  // namespace Yot::Util
