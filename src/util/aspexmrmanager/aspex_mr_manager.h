@@ -49,6 +49,7 @@ public:
     void DetachCompositor(const Compositor* compositor) override;
     void OnVrModeEnter() override;
     void OnVrModeLeave() override;
+    void OnSessionLost() override;
     zdxResult GetInitializationState() const override;
     bool IsShutDown() const override;
 

@@ -163,6 +163,11 @@ void AspexMrManager::OnVrModeLeave() {
     m_leavePending = true;
 }
 
+void AspexMrManager::OnSessionLost() {
+    const std::lock_guard lock(m_mutex);
+    m_functions = {};
+}
+
 zdxResult AspexMrManager::GetInitializationState() const {
     const std::lock_guard lock(m_mutex);
     switch (m_state) {

@@ -29,6 +29,8 @@ public:
     virtual void OnVrModeEnter() = 0;
     /// The session is about to be destroyed, and the compositor's layers with it.
     virtual void OnVrModeLeave() = 0;
+    /// The session is gone already, so the OnVrModeLeave that follows must not call the runtime.
+    virtual void OnSessionLost() = 0;
     virtual zdxResult GetInitializationState() const = 0;
     virtual bool IsShutDown() const = 0;
 

@@ -79,6 +79,7 @@ public:
     void HandleOpenXREvents(const XrEventDataBuffer& event);
 
     // frame/frame_loop.cpp. The engine's session and records are given with external objects, and null otherwise.
+    // A step that the library sits out, as it knows of no running session, then still goes to the runtime.
 
     zdxResult WaitToBeginFrame(int32_t frameIndex) override;
     zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) override;
@@ -87,7 +88,8 @@ public:
     XrResult WaitToBeginFrame_Internal(int32_t frameIndex, XrSession inSession, const XrFrameWaitInfo* inFrameWaitInfo,
                                        XrFrameState* inFrameState);
     XrResult BeginFrame_Internal(int32_t frameIndex, XrSession inSession, const XrFrameBeginInfo* inFrameBeginInfo);
-    XrResult EndFrame_Internal(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers);
+    XrResult EndFrame_Internal(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, XrSession inSession,
+                               const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers);
 
     // frame/update.cpp
 
@@ -193,7 +195,29 @@ public:
     zdxResult GetVirtualKeyboardTextureData(uint64_t textureId, zdxVirtualKeyboardTextureData* data) override;
     zdxResult SetVirtualKeyboardModelVisibility(const zdxVirtualKeyboardModelVisibility* visibility) override;
 
-    // hooks/
+    // hooks/external_objects.cpp
+
+    /// A change unbinds the dispatch table.
+    static void SetExternalXrGetInstanceProcAddr(PFN_xrGetInstanceProcAddr resolver);
+    /// Forgets the session, and binds the core entries so that the hooks can pass calls on without a compositor.
+    static void SetExternalXrInstance(XrInstance instance);
+    static void SetExternalXrSession(XrSession session);
+
+    bool UsesExternalXrObjects() const { return m_useExternalXrObjects; }
+    /// For when the engine has destroyed its objects unreported: the teardown that follows calls no runtime.
+    void AbandonXrObjects() const;
+    void OnExternalSessionCreate();
+    void OnExternalSessionDestroy();
+    void OnExternalSessionStateChange(XrSessionState newState);
+    void SetExternalXrAppSpace(XrSpace appSpace);
+
+    // hooks/engine_actions.cpp and hooks/engine_layers.cpp: the engine's calls, with the library's share added
+
+    XrResult SuggestEngineBindings(XrInstance instance,
+                                   const XrInteractionProfileSuggestedBinding* suggestedBindings) const;
+    XrResult AttachEngineActionSets(XrSession session, const XrSessionActionSetsAttachInfo& attachInfo);
+    XrResult SyncEngineActions(XrSession session, const XrActionsSyncInfo& syncInfo) const;
+    XrResult EndEngineFrame(int32_t frameIndex, XrSession session, const XrFrameEndInfo& frameEndInfo);
 
     // Answered from what initialization and the session's events left
 
@@ -430,6 +454,11 @@ private:
     void DestroyKeyboards();
 
     // hooks/
+
+    zdxTrackingOrigin MatchTrackingOrigin(XrSpace appSpace) const;
+
+    /// The engine's session that the library's action set was attached to.
+    std::atomic<XrSession> m_sessionWithActionSet = XR_NULL_HANDLE;
 };
 
 }  // namespace Yot::Util

@@ -27,7 +27,7 @@ zdxResult CompositorOpenXR::BeginFrame(int32_t frameIndex, bool /*windowless*/, 
 
 zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool /*windowless*/,
                                      void* /*frameArgument*/) {
-    const zdxResult result = ToFrameResult(EndFrame_Internal(frameIndex, submits, {}));
+    const zdxResult result = ToFrameResult(EndFrame_Internal(frameIndex, submits, XR_NULL_HANDLE, nullptr, {}));
     if (result >= 0) {
         UpdatePerfMetrics();
     }
@@ -43,7 +43,7 @@ XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex, XrSessi
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
     AdmitFrame(frameIndex, frame);
     if (!frame->m_sessionRunning) {
-        return XR_SUCCESS;
+        return m_useExternalXrObjects ? CHECK_XR(xrWaitFrame(inSession, inFrameWaitInfo, inFrameState)) : XR_SUCCESS;
     }
 
     XrFrameState frameState{XR_TYPE_FRAME_STATE};
@@ -81,7 +81,7 @@ XrResult CompositorOpenXR::BeginFrame_Internal(int32_t frameIndex, XrSession inS
         CompleteDeferredStop();
     }
     if (!frame->m_sessionRunning || !IsSessionRunning()) {
-        return XR_SUCCESS;
+        return m_useExternalXrObjects ? CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo)) : XR_SUCCESS;
     }
     if (!frame->m_waitFrameCalled) {
         LOG_DEBUG("CompositorOpenXR::BeginFrame() failed - !m_waitFrameCalled");
@@ -107,6 +107,7 @@ void CompositorOpenXR::AcquireLayerImages() {
 }
 
 XrResult CompositorOpenXR::EndFrame_Internal(int32_t frameIndex, std::span<const zdxLayerSubmit> submits,
+                                             XrSession inSession, const XrFrameEndInfo* inFrameEndInfo,
                                              EngineLayers engineLayers) {
     const ProfilerScope scope("CompositorOpenXR::EndFrame", frameIndex);
     if (!m_useExternalXrObjects && submits.empty()) {
@@ -115,7 +116,7 @@ XrResult CompositorOpenXR::EndFrame_Internal(int32_t frameIndex, std::span<const
     }
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
     if (!frame->m_sessionRunning || !IsSessionRunning()) {
-        return XR_SUCCESS;
+        return m_useExternalXrObjects ? CHECK_XR(xrEndFrame(inSession, inFrameEndInfo)) : XR_SUCCESS;
     }
     if (!frame->m_beginFrameCalled) {
         return XR_ERROR_CALL_ORDER_INVALID;

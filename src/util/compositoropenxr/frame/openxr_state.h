@@ -11,6 +11,9 @@ using EyeViews = std::array<XrView, kEyeCount>;
 
 inline constexpr EyeViews kBlankEyeViews{{{XR_TYPE_VIEW}, {XR_TYPE_VIEW}}};
 
+/// What is located for a frame that was not waited for.
+inline constexpr XrTime kFallbackDisplayTime = 100'000'000;
+
 struct OpenXRFrameState : FrameState {
     void Reset() override { *this = OpenXRFrameState(); }
 

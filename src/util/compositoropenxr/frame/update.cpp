@@ -5,9 +5,6 @@
 namespace Yot::Util {
 namespace {
 
-/// What is located for a frame that was not waited for.
-constexpr XrTime kFallbackDisplayTime = 100'000'000;
-
 float EyeDistance(const EyeViews& views) {
     return Length(FromXr(views[zdxEye_Left].pose.position) - FromXr(views[zdxEye_Right].pose.position));
 }

@@ -60,4 +60,11 @@ void UnbindOpenXRExtensionEntries(OpenXRDispatchTable& table) {
     OPENXR_EXTENSION_ENTRIES(UNBIND)
 }
 
+void UnbindOpenXREntries(OpenXRDispatchTable& table) {
+    if (table.xrGetInstanceProcAddr != nullptr) {
+        UnbindOpenXRExtensionEntries(table);
+        UnbindOpenXRCoreEntries(table);
+    }
+}
+
 }  // namespace Yot::Util

@@ -82,5 +82,7 @@ void BindOpenXRExtensionEntries(OpenXRDispatchTable& table, XrInstance instance)
 // Neither changes the resolver or the entries that need no instance.
 void UnbindOpenXRCoreEntries(OpenXRDispatchTable& table);
 void UnbindOpenXRExtensionEntries(OpenXRDispatchTable& table);
+/// Both of the above, if anything was ever bound.
+void UnbindOpenXREntries(OpenXRDispatchTable& table);
 
 }  // namespace Yot::Util

@@ -50,8 +50,7 @@ bool OwnedInstance::Destroy() {
     }
     const XrResult result = CHECK_XR_ERROR(xrDestroyInstance(m_xrInstance));
     m_xrInstance = XR_NULL_HANDLE;
-    UnbindOpenXRExtensionEntries(g_xr);
-    UnbindOpenXRCoreEntries(g_xr);
+    UnbindOpenXREntries(g_xr);
     return XR_SUCCEEDED(result);
 }
 

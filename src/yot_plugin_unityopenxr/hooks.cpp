@@ -1,0 +1,229 @@
+// The OpenXR functions that the engine calls in place of the runtime's. Without a compositor they pass the call on.
+#include "yot_plugin_unityopenxr/hooks.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "yot_plugin/globals.h"
+#include "yot_plugin/no_throw.h"
+
+namespace Yot::Plugin {
+namespace {
+
+using namespace Util;
+
+// None of these is reset: frames go on counting across sessions and compositors. An engine may wait for a frame on one
+// thread before it has begun or ended the last on another, so begin and end each follow the step before them.
+std::atomic<int32_t> g_hookedFrameCounter = -1;
+std::atomic<int32_t> g_waitedFrameIndex = -1;
+std::atomic<int32_t> g_begunFrameIndex = -1;
+
+/// The profile that the engine suggested bindings for last.
+std::atomic<XrPath> g_externalInteractionProfile = XR_NULL_PATH;
+
+template <class Body>
+XrResult RunHook(bool argumentsValid, Body&& body) noexcept {
+    if (!argumentsValid) {
+        return XR_ERROR_VALIDATION_FAILURE;
+    }
+    return g_runtime.externalResolver != nullptr ? NoThrow(XR_ERROR_RUNTIME_FAILURE, body)
+                                                 : XR_ERROR_FUNCTION_UNSUPPORTED;
+}
+
+bool IsArray(const void* items, uint32_t count) {
+    return items != nullptr || count == 0;
+}
+
+/// The compositor, if it has been told of this session.
+CompositorOpenXR* GetCompositorOf(XrSession session) {
+    CompositorOpenXR* compositor = GetEngineCompositor();
+    return compositor != nullptr && compositor->GetXrSession() == session ? compositor : nullptr;
+}
+
+XrResult LogFailedStep(const char* step, XrResult result) {
+    if (XR_FAILED(result)) {
+        LOG_ERROR("%s() FAILED", step);
+    }
+    return result;
+}
+
+XrResult XRAPI_CALL Func_xrCreateInstance(const XrInstanceCreateInfo* createInfo, XrInstance* instance) {
+    LOG_INFO("Func_xrCreateInstance(%p)", static_cast<void*>(instance));
+    const bool valid = createInfo != nullptr && instance != nullptr &&
+                       IsArray(createInfo->enabledExtensionNames, createInfo->enabledExtensionCount);
+    return RunHook(valid, [&] {
+        LOG_INFO("Unity Requested Extensions (%d):", static_cast<int>(createInfo->enabledExtensionCount));
+        ExtensionVersions enabled;
+        for (const char* name : std::span(createInfo->enabledExtensionNames, createInfo->enabledExtensionCount)) {
+            if (name == nullptr) {
+                return XR_ERROR_VALIDATION_FAILURE;
+            }
+            enabled[name] = 0;
+            LOG_INFO("  Name=%s", name);
+        }
+        // A refusal must change nothing, as its cause may be an instance that is still in use.
+        const XrResult result = CHECK_XR(xrCreateInstance(createInfo, instance));
+        if (XR_SUCCEEDED(result)) {
+            ReplaceEngineInstance(*instance);
+            UpdateExtensionAvailability(enabled);
+        }
+        return result;
+    });
+}
+
+XrResult XRAPI_CALL Func_xrSuggestInteractionProfileBindings(
+    XrInstance instance, const XrInteractionProfileSuggestedBinding* suggestedBindings) {
+    LOG_DEBUG("Func_xrSuggestInteractionProfileBindings(%p)", static_cast<void*>(instance));
+    const bool valid = suggestedBindings != nullptr &&
+                       IsArray(suggestedBindings->suggestedBindings, suggestedBindings->countSuggestedBindings);
+    return RunHook(valid, [&] {
+        const CompositorOpenXR* compositor = GetEngineCompositor();
+        if (compositor == nullptr) {
+            return CHECK_XR(xrSuggestInteractionProfileBindings(instance, suggestedBindings));
+        }
+        g_externalInteractionProfile = suggestedBindings->interactionProfile;
+        return compositor->SuggestEngineBindings(instance, suggestedBindings);
+    });
+}
+
+XrResult XRAPI_CALL Func_xrAttachSessionActionSets(XrSession session, const XrSessionActionSetsAttachInfo* attachInfo) {
+    LOG_DEBUG("Func_xrAttachSessionActionSets(%p)", static_cast<void*>(session));
+    return RunHook(attachInfo != nullptr && IsArray(attachInfo->actionSets, attachInfo->countActionSets), [&] {
+        CompositorOpenXR* compositor = GetEngineCompositor();
+        return compositor != nullptr ? compositor->AttachEngineActionSets(session, *attachInfo)
+                                     : CHECK_XR(xrAttachSessionActionSets(session, attachInfo));
+    });
+}
+
+XrResult XRAPI_CALL Func_xrSyncActions(XrSession session, const XrActionsSyncInfo* syncInfo) {
+    return RunHook(syncInfo != nullptr && IsArray(syncInfo->activeActionSets, syncInfo->countActiveActionSets), [&] {
+        const CompositorOpenXR* compositor = GetEngineCompositor();
+        return compositor != nullptr ? compositor->SyncEngineActions(session, *syncInfo)
+                                     : CHECK_XR(xrSyncActions(session, syncInfo));
+    });
+}
+
+XrResult XRAPI_CALL Func_xrPollEvent(XrInstance instance, XrEventDataBuffer* eventData) {
+    return RunHook(eventData != nullptr, [&] {
+        const XrResult result = CHECK_XR(xrPollEvent(instance, eventData));
+        CompositorOpenXR* compositor = GetEngineCompositor();
+        if (compositor != nullptr && XR_SUCCEEDED(result) && result != XR_EVENT_UNAVAILABLE) {
+            // The runtime has given the event away, so the engine must get it whatever happens here.
+            NoThrow([&] { compositor->HandleOpenXREvents(*eventData); });
+        }
+        return result;
+    });
+}
+
+XrResult XRAPI_CALL Func_xrWaitFrame(XrSession session, const XrFrameWaitInfo* frameWaitInfo,
+                                     XrFrameState* frameState) {
+    return RunHook(frameState != nullptr, [&] {
+        const int32_t frameIndex = ++g_hookedFrameCounter;
+        CompositorOpenXR* compositor = GetCompositorOf(session);
+        const XrResult result =
+            compositor != nullptr
+                ? LogFailedStep("WaitToBeginFrame_Internal",
+                                compositor->WaitToBeginFrame_Internal(frameIndex, session, frameWaitInfo, frameState))
+                : CHECK_XR(xrWaitFrame(session, frameWaitInfo, frameState));
+        if (XR_SUCCEEDED(result)) {
+            g_waitedFrameIndex = frameIndex;
+        }
+        return result;
+    });
+}
+
+XrResult XRAPI_CALL Func_xrBeginFrame(XrSession session, const XrFrameBeginInfo* frameBeginInfo) {
+    return RunHook(true, [&] {
+        CompositorOpenXR* compositor = GetCompositorOf(session);
+        if (compositor == nullptr) {
+            return CHECK_XR(xrBeginFrame(session, frameBeginInfo));
+        }
+        const int32_t frameIndex = g_waitedFrameIndex;
+        const XrResult result =
+            LogFailedStep("BeginFrame_Internal", compositor->BeginFrame_Internal(frameIndex, session, frameBeginInfo));
+        if (XR_SUCCEEDED(result)) {
+            g_begunFrameIndex = frameIndex;
+            NoThrow([&] { compositor->Update(zdxStateSource_Frame, frameIndex, 0); });
+        }
+        return result;
+    });
+}
+
+XrResult XRAPI_CALL Func_xrEndFrame(XrSession session, const XrFrameEndInfo* frameEndInfo) {
+    return RunHook(frameEndInfo != nullptr && IsArray(frameEndInfo->layers, frameEndInfo->layerCount), [&] {
+        CompositorOpenXR* compositor = GetCompositorOf(session);
+        if (compositor == nullptr) {
+            return CHECK_XR(xrEndFrame(session, frameEndInfo));
+        }
+        return LogFailedStep("EndFrame_Internal",
+                             compositor->EndEngineFrame(g_begunFrameIndex, session, *frameEndInfo));
+    });
+}
+
+/// The runtime may pick the pro controller's profile, which the library suggested behind the engine's back.
+XrResult XRAPI_CALL Func_xrGetCurrentInteractionProfile(XrSession session, XrPath topLevelUserPath,
+                                                        XrInteractionProfileState* interactionProfile) {
+    return RunHook(interactionProfile != nullptr, [&] {
+        const XrResult result = g_xr.xrGetCurrentInteractionProfile(session, topLevelUserPath, interactionProfile);
+        if (XR_SUCCEEDED(result) && g_externalInteractionProfile != XR_NULL_PATH) {
+            interactionProfile->interactionProfile = g_externalInteractionProfile;
+        }
+        return result;
+    });
+}
+
+PFN_xrVoidFunction FindHook(std::string_view name) {
+#define HOOK(function)                                                                                     \
+    std::pair {                                                                                            \
+        std::string_view(#function), reinterpret_cast<PFN_xrVoidFunction>(PFN_##function{Func_##function}) \
+    }
+    const std::array hooks{
+        HOOK(xrCreateInstance),
+        HOOK(xrSuggestInteractionProfileBindings),
+        HOOK(xrAttachSessionActionSets),
+        HOOK(xrSyncActions),
+        HOOK(xrPollEvent),
+        HOOK(xrWaitFrame),
+        HOOK(xrBeginFrame),
+        HOOK(xrEndFrame),
+        HOOK(xrGetCurrentInteractionProfile),
+    };
+#undef HOOK
+    for (const auto& [hookName, hook] : hooks) {
+        if (hookName == name) {
+            return hook;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+XrResult XRAPI_CALL Func_xrGetInstanceProcAddr(XrInstance instance, const char* name, PFN_xrVoidFunction* function) {
+    if (name == nullptr || function == nullptr) {
+        return XR_ERROR_VALIDATION_FAILURE;
+    }
+    *function = FindHook(name);
+    if (*function != nullptr) {
+        LOG_INFO("Func_xrGetInstanceProcAddr: override %s", name);
+        return XR_SUCCESS;
+    }
+    return RunHook(true, [&] { return g_runtime.externalResolver(instance, name, function); });
+}
+
+CompositorOpenXR* GetEngineCompositor() {
+    CompositorOpenXR* compositor = GetCompositorOpenXR();
+    return compositor != nullptr && compositor->UsesExternalXrObjects() ? compositor : nullptr;
+}
+
+void ReplaceEngineInstance(XrInstance instance) {
+    if (const CompositorOpenXR* compositor = GetEngineCompositor()) {
+        compositor->AbandonXrObjects();
+    }
+    StopCompositor();
+    g_externalInteractionProfile = XR_NULL_PATH;  // a path has meaning in one instance only
+    CompositorOpenXR::SetExternalXrInstance(instance);
+}
+
+}  // namespace Yot::Plugin
