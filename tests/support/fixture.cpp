@@ -2,17 +2,8 @@
 
 #include <stdexcept>
 
-// GoogleTest reports the exception as the test's failure.
-#define MUST_SUCCEED(call) MustSucceed(call, #call)
-
 namespace Support {
 namespace {
-
-void MustSucceed(zdxResult result, const char* call) {
-    if (result < zdxResult_Success) {
-        throw std::runtime_error(std::string(call) + " gave " + std::to_string(result));
-    }
-}
 
 zdxRecti WholeViewport(const zdxLayerDesc& desc, zdxEye eye) {
     zdxRecti rect{{0, 0}, desc.TextureSize};
@@ -24,6 +15,12 @@ zdxRecti WholeViewport(const zdxLayerDesc& desc, zdxEye eye) {
 }
 
 }  // namespace
+
+void MustSucceed(zdxResult result, const char* call) {
+    if (result < zdxResult_Success) {
+        throw std::runtime_error(std::string(call) + " gave " + std::to_string(result));
+    }
+}
 
 void ExpectHeadsetLeftClean() {
     for (const Sim::Violation& violation : Sim::TakeViolations()) {

@@ -13,7 +13,12 @@
 #include "support/graphics_apis.h"
 #include "support/log_capture.h"
 
+// For fixtures: ends the test on a negative result. GoogleTest reports the exception as the test's failure.
+#define MUST_SUCCEED(call) ::Support::MustSucceed(call, #call)
+
 namespace Support {
+
+void MustSucceed(zdxResult result, const char* call);
 
 struct TestLayer {
     int32_t id = 0;
@@ -48,7 +53,7 @@ protected:
     void Shutdown();
 
     // Made at the first use.
-    Sim::EngineDevice& Device();
+    virtual Sim::EngineDevice& Device();
     void* LayerDevice();
 
     // sRGB colours without depth; eye buffers of the recommended size, other shapes of 64 by 64 pixels.

@@ -1,0 +1,33 @@
+// The fixture for tests of the engine-OpenXR mode, in which the stand-in engine owns the instance and the session.
+// It is for *_windows_test.cpp files only.
+#pragma once
+
+#include <optional>
+
+#include "sim/engine/engine.h"
+#include "support/fixture.h"
+
+namespace Support {
+
+// Script the headset and m_engine's options first, then call StartEngine. These helpers take the place of the base's
+// for starting and for frames. The teardown destroys the engine before it looks for violations and live handles.
+class EngineTest : public HeadsetTest {
+protected:
+    EngineTest();
+    void TearDown() override;
+    Sim::EngineDevice& Device() override { return m_engine->Device(); }
+
+    // Makes the instance and the session, and runs one frame; the session is then focused and m_log empty.
+    void StartEngine();
+    // A whole frame through the hooks: the engine's projection layer, with the queued layers around it.
+    void RunEngineFrame();
+
+    // Queues a set-up and runs the frame that carries it out. `layerId` is the request's slot, and gets the id.
+    void SetupQueuedLayer(const zdxLayerDesc& desc, int32_t& layerId);
+    // Queues a submit, a square metre 2 m ahead, which is in every frame from the next on.
+    static void SubmitQueuedLayer(int32_t layerId, zdxQueuedLayerFlags flags, int32_t queueIndex = 0);
+
+    std::optional<Sim::Engine> m_engine;
+};
+
+}  // namespace Support

@@ -1,0 +1,40 @@
+#include "support/engine_fixture.h"
+
+namespace Support {
+
+EngineTest::EngineTest() {
+    Sim::g_pluginHost = {};
+    m_api = zdxApiType_D3D11;
+    m_engine.emplace();
+}
+
+void EngineTest::TearDown() {
+    Sim::RemoveCallActions();
+    m_engine.reset();
+    HeadsetTest::TearDown();
+}
+
+void EngineTest::StartEngine() {
+    MUST_SUCCEED(m_engine->CreateInstance());
+    m_engine->CreateSession();
+    RunEngineFrame();
+    m_log.Clear();
+}
+
+void EngineTest::RunEngineFrame() {
+    MUST_SUCCEED(m_engine->RunFrame());
+}
+
+void EngineTest::SetupQueuedLayer(const zdxLayerDesc& desc, int32_t& layerId) {
+    MUST_SUCCEED(zdx_EnqueueSetupLayer(&desc, &layerId));
+    RunEngineFrame();
+    MUST_SUCCEED(zdx_EnqueueSetupLayer(&desc, &layerId));
+}
+
+void EngineTest::SubmitQueuedLayer(int32_t layerId, zdxQueuedLayerFlags flags, int32_t queueIndex) {
+    const zdxPosef pose{{0, 0, 0, 1}, {0, 0, -2}};
+    const zdxVector3f size{1, 1, 2};
+    MUST_SUCCEED(zdx_EnqueueSubmitLayer(flags, nullptr, nullptr, layerId, 0, &pose, &size, queueIndex));
+}
+
+}  // namespace Support
