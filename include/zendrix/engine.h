@@ -5,6 +5,11 @@
 // the hooked resolver. The hooks add the library's input bindings, events and queued layers to the engine's own, and
 // run the frame loop. The library can use only the OpenXR extensions that the engine enables.
 //
+// Without a compositor, and for frames while no running session has been reported, the hooks pass the engine's calls on
+// unchanged. Otherwise a frame ends opaque, at its predicted display time and without the chain of the XrFrameEndInfo;
+// queued layers join every frame that has a layer of the engine's. A hook answers XR_ERROR_VALIDATION_FAILURE for a
+// missing record or array, and XR_ERROR_FUNCTION_UNSUPPORTED while the library has no resolver of the engine's.
+//
 // OpenXR handles cross as uint64_t, session states as int32_t, and xrGetInstanceProcAddr as void*.
 
 #ifndef ZENDRIX_ENGINE_H
@@ -22,12 +27,13 @@ ZDX_API void UnityPluginUnload(void);
 ZDX_API void zdx_UnityOpenXR_SetClientVersion(int32_t major, int32_t minor, int32_t patch);
 
 // Takes the engine's xrGetInstanceProcAddr, pre-initializes through it, and returns the hooked one, even when
-// pre-initialization failed.
+// pre-initialization failed. The same resolver again changes nothing while its instance is in use; another one ends the
+// compositor.
 ZDX_API void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr);
 
-// Starts the compositor on the engine's instance. Failure: the engine's graphics interface is not available.
-// Unsupported: it renders with OpenGL ES. OperationFailed: any other renderer but Direct3D 11, or the runtime is of
-// another maker or failed.
+// Starts the compositor on the engine's instance, in place of an earlier one. Call it before suggesting bindings.
+// Failure: the engine's graphics interface is not available. Unsupported: it renders with OpenGL ES. OperationFailed:
+// any other renderer but Direct3D 11, or the runtime is of another maker or failed.
 ZDX_API zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance);
 
 // Makes the library's spaces and hand trackers on the engine's session.
@@ -44,8 +50,8 @@ ZDX_API void zdx_UnityOpenXR_OnSessionBegin(uint64_t session);
 ZDX_API void zdx_UnityOpenXR_OnSessionEnd(uint64_t session);
 ZDX_API void zdx_UnityOpenXR_OnSessionExiting(uint64_t session);
 
-// Call before the session is destroyed. Layers, passthrough objects, trackers and keyboards end with it, and are to be
-// set up again in the next session.
+// Call before the session is destroyed, whether or not it has stopped. Layers, passthrough objects, trackers and
+// keyboards end with it, and are to be set up again in the next session.
 ZDX_API void zdx_UnityOpenXR_OnSessionDestroy(uint64_t session);
 
 // Call before the instance is destroyed. Shuts the compositor down and forgets the engine's resolver, so hook it again
