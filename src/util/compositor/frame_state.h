@@ -15,6 +15,10 @@ inline constexpr int32_t kHandCount = 2;
 inline constexpr int32_t kTrackerCount = 4;
 inline constexpr zdxVector4f kNeutralColorScale{1, 1, 1, 1};
 
+constexpr bool IsHand(zdxHand hand) {
+    return hand == zdxHand_Left || hand == zdxHand_Right;
+}
+
 /// What the engine sets at any time and a frame keeps as it was when the frame was prepared.
 struct FrameSettings {
     int32_t vsyncCount = 1;

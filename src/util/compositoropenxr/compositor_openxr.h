@@ -13,10 +13,12 @@
 #include "util/compositoropenxr/frame/foveation.h"
 #include "util/compositoropenxr/frame/openxr_state.h"
 #include "util/compositoropenxr/input/action_set.h"
+#include "util/compositoropenxr/input/controller_masks.h"
 #include "util/compositoropenxr/runtime/calls.h"
 #include "util/compositoropenxr/runtime/instance.h"
 #include "util/compositoropenxr/system/color_spaces.h"
 #include "util/compositoropenxr/system/perf_counters.h"
+#include "util/compositoropenxr/tracking/tracker.h"
 
 namespace Yot::Util {
 
@@ -131,8 +133,37 @@ public:
     // input/
 
     const ActionSet& GetActionSet() const { return m_actionSet; }
+    zdxControllerState4 GetControllerState4(zdxController controllerMask) override;
+    zdxControllerState5 GetControllerState5(zdxController controllerMask) override;
+    zdxController GetActiveController() const override { return m_controllers.Active(); }
+    zdxController GetConnectedControllers() const override { return m_controllers.Connected(); }
+    zdxResult GetCurrentInteractionProfile(zdxHand hand, zdxInteractionProfile* interactionProfile) override;
+    zdxResult SetControllerVibration(zdxController controllerMask, float frequency, float amplitude) override;
+    zdxResult SetControllerLocalizedVibration(zdxController controllerMask, zdxHapticsLocation locations,
+                                              float frequency, float amplitude) override;
+    zdxResult SetControllerHapticsAmplitudeEnvelope(zdxController controllerMask,
+                                                    const zdxHapticsAmplitudeEnvelopeVibration& vibration) override;
+    zdxResult SetControllerHapticsPcm(zdxController controllerMask, const zdxHapticsPcmVibration& vibration) override;
+    zdxResult GetControllerSampleRateHz(zdxController controllerMask, float* sampleRateHz) override;
+    zdxResult GetControllerHapticsDesc(zdxController controllerMask, zdxHapticsDesc* desc) override;
+    zdxResult GetControllerHapticsState(zdxController controllerMask, zdxHapticsState* state) override;
+    zdxResult SetControllerHaptics(zdxController controllerMask, const zdxHapticsBuffer& buffer) override;
 
     // tracking/: hands, body, face and eyes
+
+    zdxResult GetHandState(zdxStateSource source, int32_t frameIndex, zdxHand hand,
+                           zdxHandState* handState) const override;
+    zdxResult GetSkeleton2(zdxSkeletonType skeletonType, zdxSkeleton2* skeleton) override;
+    zdxResult GetMesh(zdxMeshType meshType, zdxMesh* mesh) override;
+    zdxResult StartFaceTracking() override;
+    zdxResult StartEyeTracking() override;
+    zdxResult StartBodyTracking() override;
+    zdxResult StopFaceTracking() override;
+    zdxResult StopEyeTracking() override;
+    zdxResult StopBodyTracking() override;
+    zdxResult GetFaceState(zdxStateSource source, int32_t frameIndex, zdxFaceState* state) const override;
+    zdxResult GetEyeGazesState(zdxStateSource source, int32_t frameIndex, zdxEyeGazesState* state) const override;
+    zdxResult GetBodyState(zdxStateSource source, int32_t frameIndex, zdxBodyState* state) const override;
 
     // system/
 
@@ -412,14 +443,22 @@ private:
 
     // input/
 
+    using ControllerMapping = void (*)(const ActionSet& actions, XrSession session, zdxControllerState5& state);
+
     zdxResult CreateXrActions();
     void DestroyXrActions();
     /// Makes m_xrHandSpace and, for the library's own session, attaches the action set.
     void AttachXrActions();
     void SyncXrActions() const;
     void UpdateControllerPoses(XrTime displayTime, OpenXRState& state);
+    zdxControllerState5 ReadControllerState(ControllerMapping map);
+    /// Plays on every selected output that exists, and fails if one does not. `offered`: the runtime knows this kind of
+    /// vibration.
+    zdxResult ApplyHaptics(zdxController controllerMask, zdxHapticsLocation locations, bool offered,
+                           const XrHapticBaseHeader* vibration) const;
 
     ActionSet m_actionSet;
+    ControllerMasks m_controllers;
 
     // tracking/: hands, body, face and eyes
 
@@ -429,6 +468,15 @@ private:
     void UpdateFaceTracking(XrTime displayTime, OpenXRState& state);
     void UpdateEyeTracking(XrTime displayTime, OpenXRState& state);
     void UpdateBodyTracking(XrTime displayTime, OpenXRState& state);
+    template <class Record>
+    zdxResult CopyTrackedRecord(const TrackingFeature& feature, Record FrameState::*record, zdxStateSource source,
+                                int32_t frameIndex, Record* out) const;
+
+    /// Nothing else is locked while one of these is in use.
+    Tracker<XrHandTrackerEXT> m_xrHandTrackers[kHandCount];
+    Tracker<XrFaceTrackerZQ> m_xrFaceTracker;
+    Tracker<XrEyeTrackerZQ> m_xrEyeTracker;
+    Tracker<XrBodyTrackerZQ> m_xrBodyTracker;
 
     // system/
 
