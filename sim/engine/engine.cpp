@@ -164,8 +164,8 @@ void Engine::CreateSwapchains() {
                                            .faceCount = 1,
                                            .arraySize = 1,
                                            .mipCount = 1};
-    for (XrSwapchain& swapchain : m_swapchains) {
-        MUST_SUCCEED(m_xr.xrCreateSwapchain(m_session, &createInfo, &swapchain));
+    for (EyeSwapchain& swapchain : m_swapchains) {
+        MUST_SUCCEED(m_xr.xrCreateSwapchain(m_session, &createInfo, &swapchain.handle));
     }
 }
 
@@ -176,8 +176,9 @@ void Engine::DestroySession() {
     if (m_options.reportsSessionDestroy) {
         zdx_UnityOpenXR_OnSessionDestroy(ValueOf(m_session));
     }
-    for (XrSwapchain& swapchain : m_swapchains) {
-        Destroy(m_xr.xrDestroySwapchain, swapchain);
+    for (EyeSwapchain& swapchain : m_swapchains) {
+        Destroy(m_xr.xrDestroySwapchain, swapchain.handle);
+        swapchain = {};
     }
     Destroy(m_xr.xrDestroySpace, m_appSpace);
     Destroy(m_xr.xrDestroySession, m_session);
@@ -250,6 +251,23 @@ XrResult Engine::BeginFrame() {
     return Render();
 }
 
+// After a failure it takes up where it left off.
+XrResult Engine::CycleImage(EyeSwapchain& swapchain) const {
+    if (!swapchain.acquired) {
+        uint32_t image = 0;
+        RETURN_IF_FAILED(m_xr.xrAcquireSwapchainImage(swapchain.handle, nullptr, &image))
+        swapchain.acquired = true;
+    }
+    if (!swapchain.waited) {
+        const XrSwapchainImageWaitInfo waitInfo{XR_TYPE_SWAPCHAIN_IMAGE_WAIT_INFO, nullptr, XR_INFINITE_DURATION};
+        RETURN_IF_FAILED(m_xr.xrWaitSwapchainImage(swapchain.handle, &waitInfo))
+        swapchain.waited = true;
+    }
+    RETURN_IF_FAILED(m_xr.xrReleaseSwapchainImage(swapchain.handle, nullptr))
+    swapchain = {swapchain.handle};
+    return XR_SUCCESS;
+}
+
 XrResult Engine::Render() {
     const XrViewLocateInfo locateInfo{XR_TYPE_VIEW_LOCATE_INFO, nullptr, kStereo, m_begunDisplayTime, m_appSpace};
     XrViewState viewState{XR_TYPE_VIEW_STATE};
@@ -258,15 +276,11 @@ XrResult Engine::Render() {
     RETURN_IF_FAILED(m_xr.xrLocateViews(m_session, &locateInfo, &viewState, count, &count, views.data()))
 
     for (size_t eye = 0; eye < views.size(); ++eye) {
-        const XrSwapchainImageWaitInfo waitInfo{XR_TYPE_SWAPCHAIN_IMAGE_WAIT_INFO, nullptr, XR_INFINITE_DURATION};
-        uint32_t image = 0;
-        RETURN_IF_FAILED(m_xr.xrAcquireSwapchainImage(m_swapchains[eye], nullptr, &image))
-        RETURN_IF_FAILED(m_xr.xrWaitSwapchainImage(m_swapchains[eye], &waitInfo))
-        RETURN_IF_FAILED(m_xr.xrReleaseSwapchainImage(m_swapchains[eye], nullptr))
+        RETURN_IF_FAILED(CycleImage(m_swapchains[eye]))
         m_views[eye] = {.type = XR_TYPE_COMPOSITION_LAYER_PROJECTION_VIEW,
                         .pose = views[eye].pose,
                         .fov = views[eye].fov,
-                        .subImage = {m_swapchains[eye], {{0, 0}, {kEyeSize, kEyeSize}}}};
+                        .subImage = {m_swapchains[eye].handle, {{0, 0}, {kEyeSize, kEyeSize}}}};
     }
     m_projection = {XR_TYPE_COMPOSITION_LAYER_PROJECTION, nullptr, 0, m_appSpace, count, m_views.data()};
     m_quad = {.type = XR_TYPE_COMPOSITION_LAYER_QUAD,

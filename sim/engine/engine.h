@@ -117,12 +117,19 @@ public:
     static PFN_xrGetInstanceProcAddr LoaderResolver();
 
 private:
+    struct EyeSwapchain {
+        XrSwapchain handle = XR_NULL_HANDLE;
+        bool acquired = false;
+        bool waited = false;
+    };
+
     template <class Function>
     void Resolve(const char* name, Function& function) const;
     std::vector<std::string> OfferedExtensions() const;
     void CreateActions();
     void CreateSwapchains();
     XrResult EnterState(XrSessionState state);
+    XrResult CycleImage(EyeSwapchain& swapchain) const;
     XrResult Render();
 
     EngineOptions m_options;
@@ -137,7 +144,7 @@ private:
     XrSessionState m_state = XR_SESSION_STATE_UNKNOWN;
     bool m_running = false;
     XrSpace m_appSpace = XR_NULL_HANDLE;
-    std::array<XrSwapchain, 2> m_swapchains{};
+    std::array<EyeSwapchain, 2> m_swapchains{};
 
     XrTime m_waitedDisplayTime = 0;
     XrTime m_begunDisplayTime = 0;
