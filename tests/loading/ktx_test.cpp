@@ -10,8 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "loading/loaded_library.h"
+
 namespace {
 
+using Ktx = LoadedLibrary;
+using KtxThreads = LoadedLibrary;
 using Bytes = std::vector<uint8_t>;
 using Texture = std::unique_ptr<ktxTexture2, decltype(&zdx_KtxDestroy)>;
 
@@ -51,14 +55,14 @@ Bytes Patched(Bytes file, size_t offset, uint32_t value) {
 Texture Load(const Bytes& file) {
     const void* data = file.data();
     ktxTexture2* texture = nullptr;
-    EXPECT_EQ(zdx_KtxLoadFromMemory(&data, file.size(), &texture), zdxResult_Success);
-    return {texture, zdx_KtxDestroy};
+    EXPECT_EQ(FIND(zdx_KtxLoadFromMemory)(&data, file.size(), &texture), zdxResult_Success);
+    return {texture, FIND(zdx_KtxDestroy)};
 }
 
 void ExpectRefused(const Bytes& file) {
     const void* data = file.data();
     auto* texture = reinterpret_cast<ktxTexture2*>(&data);
-    EXPECT_EQ(zdx_KtxLoadFromMemory(&data, file.size(), &texture), zdxResult_OperationFailed);
+    EXPECT_EQ(FIND(zdx_KtxLoadFromMemory)(&data, file.size(), &texture), zdxResult_OperationFailed);
     EXPECT_EQ(texture, nullptr);
 }
 
@@ -70,8 +74,8 @@ Value Get(zdxResult (*getter)(ktxTexture2*, Value*), const Texture& texture) {
 }
 
 Bytes GetData(const Texture& texture) {
-    Bytes data(Get(zdx_KtxTextureSize, texture), 0xEE);
-    EXPECT_EQ(zdx_KtxGetTextureData(texture.get(), data.data(), data.size()), zdxResult_Success);
+    Bytes data(Get(FIND(zdx_KtxTextureSize), texture), 0xEE);
+    EXPECT_EQ(FIND(zdx_KtxGetTextureData)(texture.get(), data.data(), data.size()), zdxResult_Success);
     return data;
 }
 
@@ -98,7 +102,7 @@ MATCHER_P(Within, tolerance, "") {
 // ETC1S keeps five bits per channel, and adds one brightness step to all three.
 constexpr int kEtc1sTolerance = 8;
 
-TEST(Ktx, EveryEncodingGivesTheOriginalPixels) {
+TEST_F(Ktx, EveryEncodingGivesTheOriginalPixels) {
     const struct {
         const char* name;
         bool isBasis;
@@ -111,41 +115,41 @@ TEST(Ktx, EveryEncodingGivesTheOriginalPixels) {
     for (const auto& item : cases) {
         SCOPED_TRACE(item.name);
         const Texture texture = Load(ReadFixture(item.name));
-        EXPECT_EQ(Get(zdx_KtxTextureWidth, texture), 32U);
-        EXPECT_EQ(Get(zdx_KtxTextureHeight, texture), 16U);
-        EXPECT_EQ(Get(zdx_KtxNeedsTranscoding, texture), item.isBasis ? 1 : 0);
-        EXPECT_EQ(zdx_KtxTranscode(texture.get(), kRgba32),
+        EXPECT_EQ(Get(FIND(zdx_KtxTextureWidth), texture), 32U);
+        EXPECT_EQ(Get(FIND(zdx_KtxTextureHeight), texture), 16U);
+        EXPECT_EQ(Get(FIND(zdx_KtxNeedsTranscoding), texture), item.isBasis ? 1 : 0);
+        EXPECT_EQ(FIND(zdx_KtxTranscode)(texture.get(), kRgba32),
                   item.isBasis ? zdxResult_Success : zdxResult_OperationFailed);
-        EXPECT_EQ(Get(zdx_KtxNeedsTranscoding, texture), 0);
+        EXPECT_EQ(Get(FIND(zdx_KtxNeedsTranscoding), texture), 0);
         EXPECT_THAT(GetData(texture), testing::Pointwise(Within(item.tolerance), QuadrantPixels()));
     }
 }
 
-TEST(Ktx, BasisLzHasNoImagesUntilATranscodingSucceeds) {
+TEST_F(Ktx, BasisLzHasNoImagesUntilATranscodingSucceeds) {
     const Texture texture = Load(ReadFixture("etc1s"));
     for (const uint32_t unknownFormat : {99U, 0xFFFFFFFFU}) {
-        EXPECT_EQ(zdx_KtxTranscode(texture.get(), unknownFormat), zdxResult_OperationFailed);
+        EXPECT_EQ(FIND(zdx_KtxTranscode)(texture.get(), unknownFormat), zdxResult_OperationFailed);
     }
     Bytes buffer(4096, 0xEE);
-    EXPECT_EQ(zdx_KtxGetTextureData(texture.get(), buffer.data(), buffer.size()), zdxResult_OperationFailed);
+    EXPECT_EQ(FIND(zdx_KtxGetTextureData)(texture.get(), buffer.data(), buffer.size()), zdxResult_OperationFailed);
     EXPECT_THAT(buffer, testing::Each(0xEE));
 
-    ASSERT_EQ(zdx_KtxTranscode(texture.get(), kBc7), zdxResult_Success);
+    ASSERT_EQ(FIND(zdx_KtxTranscode)(texture.get(), kBc7), zdxResult_Success);
     EXPECT_EQ(GetData(texture).size(), (8U * 4 + 4 * 2) * 16);
 }
 
-TEST(Ktx, CopiesTheFirstLayerOfEachLevelButAsksForRoomForAll) {
+TEST_F(Ktx, CopiesTheFirstLayerOfEachLevelButAsksForRoomForAll) {
     const Texture texture = Load(ReadFixture("r8_array"));
     Bytes expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 50, 51};
     expected.resize(2 * expected.size(), 0xEE);
     EXPECT_EQ(GetData(texture), expected);
 
     Bytes tooSmall(expected.size() - 1, 0xEE);
-    EXPECT_EQ(zdx_KtxGetTextureData(texture.get(), tooSmall.data(), tooSmall.size()), zdxResult_BufferTooSmall);
+    EXPECT_EQ(FIND(zdx_KtxGetTextureData)(texture.get(), tooSmall.data(), tooSmall.size()), zdxResult_BufferTooSmall);
     EXPECT_THAT(tooSmall, testing::Each(0xEE));
 }
 
-TEST(Ktx, RefusesEveryTruncatedFile) {
+TEST_F(Ktx, RefusesEveryTruncatedFile) {
     for (const char* name : {"etc1s", "uastc_zstd", "r8_array"}) {
         const Bytes file = ReadFixture(name);
         for (auto end = file.begin(); end != file.end(); ++end) {
@@ -155,7 +159,7 @@ TEST(Ktx, RefusesEveryTruncatedFile) {
     }
 }
 
-TEST(Ktx, RefusesCorruptFiles) {
+TEST_F(Ktx, RefusesCorruptFiles) {
     const Bytes plain = ReadFixture("r8_array");
     const Bytes zstd = ReadFixture("rgba_zstd");
     const Bytes etc1s = ReadFixture("etc1s");
@@ -182,12 +186,12 @@ TEST(Ktx, RefusesCorruptFiles) {
     }
 }
 
-TEST(Ktx, RefusesToTranscodeToMoreThanASizeCanHold) {
+TEST_F(Ktx, RefusesToTranscodeToMoreThanASizeCanHold) {
     const Texture texture = Load(Patched(Patched(ReadFixture("etc1s"), kWidth, 65536), kHeight, 65536));
-    EXPECT_EQ(zdx_KtxTranscode(texture.get(), kRgba32), zdxResult_OperationFailed);
+    EXPECT_EQ(FIND(zdx_KtxTranscode)(texture.get(), kRgba32), zdxResult_OperationFailed);
 }
 
-TEST(Ktx, RefusesNullPointers) {
+TEST_F(Ktx, RefusesNullPointers) {
     const Texture texture = Load(ReadFixture("uastc"));
     const void* noData = nullptr;
     const void* data = "data";
@@ -195,26 +199,26 @@ TEST(Ktx, RefusesNullPointers) {
     uint32_t number = 0;
     uint8_t byte = 0;
     const zdxResult results[] = {
-        zdx_KtxLoadFromMemory(nullptr, 4, &loaded),
-        zdx_KtxLoadFromMemory(&noData, 4, &loaded),
-        zdx_KtxLoadFromMemory(&data, 4, nullptr),
-        zdx_KtxDestroy(nullptr),
-        zdx_KtxTranscode(nullptr, kRgba32),
-        zdx_KtxNeedsTranscoding(nullptr, &byte),
-        zdx_KtxTextureWidth(nullptr, &number),
-        zdx_KtxTextureHeight(texture.get(), nullptr),
-        zdx_KtxTextureSize(texture.get(), nullptr),
-        zdx_KtxGetTextureData(nullptr, &byte, 1),
-        zdx_KtxGetTextureData(texture.get(), nullptr, 0),
+        FIND(zdx_KtxLoadFromMemory)(nullptr, 4, &loaded),
+        FIND(zdx_KtxLoadFromMemory)(&noData, 4, &loaded),
+        FIND(zdx_KtxLoadFromMemory)(&data, 4, nullptr),
+        FIND(zdx_KtxDestroy)(nullptr),
+        FIND(zdx_KtxTranscode)(nullptr, kRgba32),
+        FIND(zdx_KtxNeedsTranscoding)(nullptr, &byte),
+        FIND(zdx_KtxTextureWidth)(nullptr, &number),
+        FIND(zdx_KtxTextureHeight)(texture.get(), nullptr),
+        FIND(zdx_KtxTextureSize)(texture.get(), nullptr),
+        FIND(zdx_KtxGetTextureData)(nullptr, &byte, 1),
+        FIND(zdx_KtxGetTextureData)(texture.get(), nullptr, 0),
     };
     EXPECT_THAT(results, testing::Each(zdxResult_InvalidArgument));
 }
 
-TEST(KtxThreads, TheFirstTranscodingsOfAProcessMayRunSideBySide) {
+TEST_F(KtxThreads, TheFirstTranscodingsOfAProcessMayRunSideBySide) {
     std::vector<std::jthread> threads;
     for (int i = 0; i < 4; ++i) {
         threads.emplace_back([texture = Load(ReadFixture("etc1s"))] {
-            EXPECT_EQ(zdx_KtxTranscode(texture.get(), kRgba32), zdxResult_Success);
+            EXPECT_EQ(FIND(zdx_KtxTranscode)(texture.get(), kRgba32), zdxResult_Success);
             EXPECT_THAT(GetData(texture), testing::Pointwise(Within(kEtc1sTolerance), QuadrantPixels()));
         });
     }

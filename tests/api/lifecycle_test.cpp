@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+
+#include <array>
+
+#include "sim/headset/audio.h"
+#include "support/fixture.h"
+
+using namespace testing;
+
+namespace {
+
+using Lifecycle = Support::HeadsetTest;
+
+TEST_F(Lifecycle, AnswersBeforeInitializationAndAfterShutdown) {
+    const char* text = nullptr;
+    void* pointer = nullptr;
+    EXPECT_EQ(zdx_GetVersion2(&text), zdxResult_Success);
+    EXPECT_STREQ(text, "1.83.0");
+    EXPECT_EQ(zdx_GetDisplayAdapterId2(&pointer), zdxResult_WrongState);
+    EXPECT_EQ(zdx_GetAudioOutId2(&pointer), zdxResult_WrongState);
+    EXPECT_EQ(zdx_GetNativeSDKVersion2(nullptr), zdxResult_InvalidArgument);
+    EXPECT_EQ(zdx_GetDominantHand(nullptr), zdxResult_NotInitialized);
+    EXPECT_EQ(zdx_Shutdown2(), zdxResult_NotInitialized);
+
+    Initialize();
+    EXPECT_EQ(zdx_GetInitialized(), zdxBool_True);
+    EXPECT_EQ(zdx_PreInitialize5(nullptr, m_api, 0), zdxResult_WrongState);
+    EXPECT_EQ(TryInitialize(), zdxResult_WrongState);
+    EXPECT_EQ(zdx_GetNativeSDKVersion2(&text), zdxResult_Success);
+    EXPECT_STREQ(text, "1.0.26");
+    EXPECT_EQ(Sim::Read<Sim::InstanceRequest>().apiVersion, XR_MAKE_VERSION(1, 0, 26));
+    EXPECT_EQ(Sim::Read<Sim::InstanceRequest>().applicationName, "Velmora VR Plugin (Unknown Engine)");
+    uint64_t instance = 0;
+    uint64_t session = 0;
+    EXPECT_EQ(zdx_GetNativeOpenXRHandles(&instance, &session), zdxResult_Success);
+    EXPECT_EQ(session, reinterpret_cast<uint64_t>(Sim::SessionHandle()));
+    EXPECT_EQ(zdx_GetNativeSDKPointer2(&pointer), zdxResult_Success);
+    EXPECT_EQ(*static_cast<uint64_t*>(pointer), session);
+
+    Shutdown();
+    EXPECT_EQ(zdx_GetInitialized(), zdxBool_False);
+    EXPECT_EQ(zdx_WaitToBeginFrame(0), zdxResult_NotInitialized);
+    EXPECT_EQ(zdx_GetAudioOutId2(&pointer), zdxResult_NotInitialized);
+}
+
+TEST_F(Lifecycle, StartsAfreshAfterShutdownWithoutProbingAgain) {
+    for (int run = 0; run < 2; ++run) {
+        StartSession();
+        EXPECT_EQ(m_eyeLayer.id, 1);
+        RunFrame();
+        EXPECT_THAT(m_log.Errors(), IsEmpty());
+        Shutdown();
+        Support::ExpectHeadsetLeftClean();
+    }
+    EXPECT_EQ(Sim::CallCount("xrCreateInstance"), 3u);
+    EXPECT_EQ(Sim::CallCount("xrEndFrame"), 2u);
+}
+
+TEST_F(Lifecycle, AFailedProbeLeavesNothingBehindAndCanBeRepeated) {
+    Sim::Script<Sim::RuntimeIdentity>()->name = "Somebody Else";
+    EXPECT_EQ(zdx_PreInitialize4(nullptr, m_api), zdxResult_OperationFailed);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Non-Velmora OpenXR runtime is not supported."), 1);
+
+    Sim::Script<Sim::RuntimeIdentity>()->name = "The CORVANE runtime";
+    Sim::Script<Sim::System>()->connected = false;
+    EXPECT_EQ(zdx_Initialize3(m_api, nullptr, nullptr, 0, &m_version), zdxResult_OperationFailed);
+    Support::ExpectHeadsetLeftClean();
+
+    Sim::Script<Sim::System>()->connected = true;
+    EXPECT_EQ(TryInitialize(), zdxResult_Success);
+}
+
+TEST_F(Lifecycle, RunsOnAnotherMakersRuntimeWithOneExtensionWhenAllowedTo) {
+    Sim::Script<Sim::RuntimeIdentity>()->name = "Somebody Else";
+    Sim::OfferOnly({"XR_KHR_vulkan_enable"});
+    m_api = zdxApiType_Vulkan;
+    m_preinitializeFlags = zdxPreinitializeFlag_SupportNonVelmoraRuntime;
+    StartSession();
+    RunFrame();
+    EXPECT_THAT(Sim::LastFrame().layers, SizeIs(1));
+    EXPECT_THAT(m_log.Errors(), IsEmpty());
+}
+
+TEST_F(Lifecycle, AFailedInitializationLeavesNothingBehindAndCanBeRepeated) {
+    EXPECT_EQ(zdx_Initialize3(zdxApiType_OpenGLES, nullptr, nullptr, 0, &m_version), zdxResult_Unsupported);
+    EXPECT_EQ(zdx_Initialize3(m_api, nullptr, nullptr, 0, nullptr), zdxResult_InvalidArgument);
+    EXPECT_EQ(zdx_Initialize3(zdxApiType_Vulkan, nullptr, nullptr, 0, &m_version), zdxResult_OperationFailed);
+
+    for (const char* function : {"xrCreateInstance", "xrGetSystem", "xrEnumerateViewConfigurations",
+                                 "xrEnumerateViewConfigurationViews", "xrCreateSession"}) {
+        Sim::FailOnce(function);
+        EXPECT_EQ(TryInitialize(), zdxResult_OperationFailed) << function;
+        EXPECT_EQ(zdx_GetInitialized(), zdxBool_False);
+        Support::ExpectHeadsetLeftClean();
+    }
+    StartSession();
+    RunFrame();
+}
+
+TEST_F(Lifecycle, TellsTheHeadsetTypeFromTheSystemName) {
+    const std::pair<const char*, zdxSystemHeadset> cases[] = {{"Tandra", 4101},
+                                                              {"Varnholt", 4102},
+                                                              {"Velmora Lorrick", 4103},
+                                                              {"Velmora Brisel LV7", 4098},
+                                                              {"tandra", 4100}};
+    for (const auto& [name, expected] : cases) {
+        Sim::Script<Sim::System>()->name = name;
+        Initialize();
+        Shutdown();
+        zdxSystemHeadset type = 0;
+        EXPECT_EQ(zdx_GetSystemHeadsetType2(&type), zdxResult_Success);
+        EXPECT_EQ(type, expected) << name;
+    }
+}
+
+TEST_F(Lifecycle, FindsTheAudioDevicesGuidsInTheirNames) {
+    using Bytes = std::array<uint8_t, 16>;
+    constexpr Bytes kGuid{0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0x08, 0x07, 9, 10, 11, 12, 13, 14, 15, 16};
+    const std::u16string text = u"01020304-0506-0708-090a-0B0C0D0E0F10";
+    Initialize();
+    void* id = nullptr;
+    for (const std::u16string& name : {text, u"{0.0.1}.{" + text + u"}", text + u"}"}) {
+        Sim::Script<Sim::AudioDevices>()->input = name;
+        ASSERT_EQ(zdx_GetAudioInId2(&id), zdxResult_Success);
+        EXPECT_EQ(*static_cast<Bytes*>(id), kGuid);
+        ASSERT_EQ(zdx_GetAudioInDeviceId2(&id), zdxResult_Success);
+        EXPECT_EQ(static_cast<char16_t*>(id), name);
+    }
+
+    Sim::Script<Sim::AudioDevices>()->output = u"{00000000-0000-0000-0000-000000000000}";
+    EXPECT_EQ(zdx_GetAudioOutId2(&id), zdxResult_Success);
+    EXPECT_EQ(id, nullptr);
+    Sim::Script<Sim::AudioDevices>()->output = u"{speakers}";
+    EXPECT_EQ(zdx_GetAudioOutId2(&id), zdxResult_OperationFailed);
+    Sim::FailOnce("xrGetAudioOutputDeviceGuidVelmora");
+    EXPECT_EQ(zdx_GetAudioOutDeviceId2(&id), zdxResult_OperationFailed);
+}
+
+TEST_F(Lifecycle, ExitingTheProcessWhileInitializedIsHarmless) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            StartSession();
+            RunFrame();
+            Sim::BeforeCall("xrDestroySession", [] { std::abort(); });
+            std::exit(0);
+        },
+        ExitedWithCode(0), "");
+}
+
+}  // namespace
