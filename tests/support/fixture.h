@@ -20,6 +20,9 @@ namespace Support {
 
 void MustSucceed(zdxResult result, const char* call);
 
+// More than the library's ring of frame states holds, so that every part of it has been used.
+inline constexpr int kWarmUpFrames = 70;
+
 struct TestLayer {
     int32_t id = 0;
     zdxLayerDesc desc{};
