@@ -7,6 +7,7 @@ packages=(
     debian-archive-keyring dpkg-dev xz-utils python3 python3-jinja2
     # Libraries
     libopenxr-dev libvulkan-dev libzstd-dev libstb-dev zlib1g-dev libz-mingw-w64-dev googletest libgtest-dev libgmock-dev
+    libbenchmark-dev
     # Running: Wine, a virtual screen, software OpenGL and Vulkan, Khronos' validation layer
     wine wine64 libvkd3d1 xvfb xauth libgl1 libgl1-mesa-dri mesa-vulkan-drivers openxr-layer-corevalidation
     # Linting and fuzzing
