@@ -105,6 +105,9 @@ ZDX_ASSERT_OFFSET(zdxSkeleton, Bones, 12);
 ZDX_ASSERT_OFFSET(zdxSkeleton, BoneCapsules, 876);
 
 // ---- Frames
+//
+// A frame is zdx_Update, zdx_BeginFrame (frame.h), drawing and zdx_EndFrame, all with one index that counts up from any
+// start. zdx_BeginFrame blocks until the frame is due.
 
 // Whether zdx_SetupDistortionWindow3 succeeded, without flags. zdx_BeginFrame needs it.
 ZDX_API zdxBool zdx_SetupDistortionWindow(void);
@@ -119,8 +122,9 @@ ZDX_API zdxBool zdx_EndFrame(int32_t frameIndex);
 // ---- Eye textures
 
 // Writes the texture of one eye and stage, which the library owns. The first call makes all the eye textures, from its
-// arguments and the settings below; the height comes before the width. False: they could not be made, there is no such
-// stage, or `texture` is null.
+// arguments and the settings below; the height comes before the width. A shared texture's width is that of both eyes:
+// each gets the half at its own edge, rounded down to a multiple of 16, or its recommended width if the texture has
+// the size of zdx_CalculateEyeLayerDesc. False: they could not be made, there is no such stage, or `texture` is null.
 ZDX_API zdxBool zdx_SetupEyeTexture2(zdxEye eye, int32_t stage, void* device, int32_t height, int32_t width,
                                      int32_t sampleCount, zdxTextureFormat format, void** texture);
 

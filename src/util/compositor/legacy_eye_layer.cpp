@@ -19,6 +19,17 @@ zdxLayout LegacyLayout(const LegacySettings& settings) {
     return settings.appMonoscopic ? zdxLayout_Mono : zdxLayout_Stereo;
 }
 
+/// What one eye gets of a texture whose width the engine chose.
+int32_t EyeWidth(const zdxLayerDesc& recommended, int32_t textureWidth) {
+    if (recommended.Layout != zdxLayout_DoubleWide) {
+        return textureWidth;
+    }
+    // Rounded down to the right eye's alignment, which would otherwise push that eye over the edge.
+    constexpr int32_t kAlignment = 16;
+    return textureWidth == recommended.TextureSize.w ? recommended.MaxViewportSize.w
+                                                     : textureWidth / 2 / kAlignment * kAlignment;
+}
+
 /// Whether the layer is drawn through a submit that the engine queued, and not as the frame's eye layer.
 bool HasOwnSubmit(const LayerQueue& queue, int32_t layerId) {
     const auto showsLayer = [&](const auto& entry) { return entry.second.submit.LayerId == layerId; };
@@ -83,7 +94,8 @@ bool Compositor::SetupEyeTexture(zdxEye eye, int32_t stage, void* device, int32_
             request.layerFlags |= zdxLayerFlag_TextureFlippedY;
         }
         zdxLayerDesc desc = CalculateEyeLayerDesc(request);
-        desc.TextureSize = desc.MaxViewportSize = {width, height};
+        desc.MaxViewportSize = {EyeWidth(desc, width), height};
+        desc.TextureSize = {width, height};
         m_graphicsDevice = device;
         SetupLayer(device, desc, 0, &layerId);
         m_legacyEyeLayerId = layerId;
@@ -111,7 +123,8 @@ zdxLayerSubmit Compositor::MakeLegacyEyeSubmit(int32_t layerId, const Layer& lay
                                                const FrameSettings& settings) const {
     zdxLayerSubmit submit{};
     submit.LayerId = layerId;
-    submit.TextureStage = frameIndex % layer.StageCount();
+    const int32_t stages = layer.StageCount();
+    submit.TextureStage = (frameIndex % stages + stages) % stages;  // the index may be negative
     std::ranges::copy(GetEyeFovs(), submit.Fov);
     for (const zdxEye eye : {zdxEye_Left, zdxEye_Right}) {
         submit.ViewportRect[eye] =

@@ -1,0 +1,309 @@
+// An engine that knows only the oldest functions, and so neither layers nor a wait for the frame.
+#include "sim/headset/visibility_mask.h"
+#include "support/fixture.h"
+#include "support/geometry.h"
+
+namespace {
+
+using Support::IsNear;
+
+constexpr zdxEye kEyes[] = {zdxEye_Left, zdxEye_Right};
+constexpr zdxSizei kEyeSize{96, 80};
+
+using Numbers = std::vector<int32_t>;
+
+Numbers Of(const XrRect2Di& rect) {
+    return {rect.offset.x, rect.offset.y, rect.extent.width, rect.extent.height};
+}
+
+Numbers Of(const zdxRecti& rect) {
+    return {rect.Pos.x, rect.Pos.y, rect.Size.w, rect.Size.h};
+}
+
+class LegacyFrames : public Support::HeadsetTest {
+protected:
+    void Start() {
+        if (m_api == zdxApiType_D3D11) {
+            ASSERT_TRUE(zdx_PreInitialize());
+            ASSERT_TRUE(zdx_Initialize(m_api, nullptr));
+        } else {
+            Initialize();  // the oldest functions cannot hand over these devices
+        }
+        ASSERT_TRUE(zdx_SetupDistortionWindow());
+        m_log.Clear();  // Direct3D 11 asks for the device, which comes only with the eye textures
+    }
+
+    void* EyeTexture(zdxEye eye, int32_t stage, zdxSizei size = kEyeSize) {
+        void* texture = nullptr;
+        zdx_SetupEyeTexture(eye, stage, LayerDevice(), size.h, size.w, 1, 1, &texture);
+        return texture;
+    }
+
+    void StartWithEyeTextures() {
+        Start();
+        ASSERT_NE(EyeTexture(zdxEye_Left, 0), nullptr);
+    }
+
+    void Begin() {
+        ASSERT_TRUE(zdx_Update(m_frameIndex));
+        ASSERT_TRUE(zdx_BeginFrame(m_frameIndex));
+    }
+
+    Sim::Frame ShowFrame() {
+        Begin();
+        EXPECT_TRUE(zdx_EndFrame(m_frameIndex++));
+        return Sim::LastFrame();
+    }
+};
+
+class LegacyEngine : public LegacyFrames, public testing::WithParamInterface<zdxApiType> {
+protected:
+    LegacyEngine() { m_api = GetParam(); }
+};
+
+INSTANTIATE_FOR_EACH_API(LegacyEngine);
+
+TEST_P(LegacyEngine, DrawsFramesWithAQueuedQuad) {
+    StartWithEyeTextures();
+    const zdxLayerDesc quadDesc = DescribeLayer(zdxShape_Quad);
+    const zdxPosef quadPose{{0, 0, 0, 1}, {0.5f, 0, -2}};
+    const zdxVector3f quadSize{2, 1, 0};
+    int32_t quadId = 0;
+
+    m_frameIndex = 1000;
+    for (uint8_t frame = 1; frame <= 5; ++frame, ++m_frameIndex) {
+        SCOPED_TRACE(m_frameIndex);
+        const int32_t stage = m_frameIndex % zdx_GetBufferCount();
+        Begin();
+        const Sim::Picture eyes[] = {{kEyeSize.w, kEyeSize.h, {frame, 1, 0}}, {kEyeSize.w, kEyeSize.h, {frame, 2, 0}}};
+        for (const zdxEye eye : kEyes) {
+            Device().Draw(eyes[eye], EyeTexture(eye, stage), 0, 0, 0);
+            EXPECT_TRUE(zdx_EndEye(eye));
+        }
+        const Sim::Picture quad(64, 64, {frame, 3, 0});
+        ASSERT_EQ(zdx_EnqueueSetupLayer(&quadDesc, &quadId), zdxResult_Success);
+        if (quadId != 0) {
+            void* texture = nullptr;
+            ASSERT_EQ(zdx_GetLayerTexture(quadId, stage, zdxEye_Left, &texture), zdxResult_Success);
+            Device().Draw(quad, texture, 0, 0, 0);
+            ASSERT_EQ(zdx_EnqueueSubmitLayer(zdxQueuedLayerFlag_Overlay, nullptr, nullptr, quadId, stage, &quadPose,
+                                             &quadSize, 0),
+                      zdxResult_Success);
+        }
+        ASSERT_TRUE(zdx_EndFrame(m_frameIndex));
+
+        const Sim::Frame shown = Sim::LastFrame();
+        ASSERT_EQ(shown.number, frame);
+        ASSERT_EQ(shown.layers.size(), frame == 1 ? 1u : 3u);
+        for (const zdxEye eye : kEyes) {
+            EXPECT_TRUE(Sim::ReadPixels(shown.layers[0].views[eye].image) == eyes[eye]);
+        }
+        if (frame > 1) {
+            EXPECT_TRUE(Sim::ReadPixels(shown.layers[1].image) == quad);
+            EXPECT_THAT(shown.layers[1].As<XrCompositionLayerQuad>().pose, IsNear(quadPose));
+        }
+    }
+    EXPECT_THAT(m_log.Errors(), testing::IsEmpty());
+    EXPECT_TRUE(zdx_Shutdown());
+}
+
+TEST_F(LegacyFrames, PosesAreThoseOfTheDisplayTimeAndTheHeadsetIsToldThem) {
+    const XrTime now = Sim::Now();
+    Sim::Script<Sim::Clock>()->frozenAt = now;
+    StartWithEyeTextures();
+    m_frameIndex = -4;
+    while (m_frameIndex < -1) {
+        EXPECT_EQ(ShowFrame().layers.size(), 1u);
+    }
+    m_frameIndex = 0;
+    ShowFrame();
+    m_log.Clear();
+
+    // The head moves between the update and the begin.
+    Sim::HoldHead({Sim::kNoRotation, {1, 0, 0}});
+    ASSERT_TRUE(zdx_Update(1));
+    const XrTime locatedAt = Sim::Read<Sim::Head>().lastLocatedAt;
+    const zdxPosef drawnWith = zdx_GetEyePose(zdxEye_Right);
+    Sim::HoldHead({Sim::kNoRotation, {2, 0, 0}});
+    ASSERT_TRUE(zdx_BeginFrame(1));
+    ASSERT_TRUE(zdx_EndFrame(1));
+
+    EXPECT_EQ(locatedAt, Sim::LastFrame().displayTime);
+    EXPECT_THAT(drawnWith.Position, IsNear(XrVector3f{1.0315f, 0, 0}));
+    EXPECT_THAT(Sim::LastFrame().layers.at(0).views[1].pose, IsNear(drawnWith));
+    EXPECT_EQ(m_log.Count("outside of frame bounds"), 0);
+
+    // Tracking goes on while the engine draws nothing, and frames then resume.
+    constexpr XrDuration kPause = 5'000'000'000;
+    Sim::Script<Sim::Clock>()->frozenAt = now + kPause;
+    EXPECT_TRUE(zdx_Update(2) && zdx_Update(3));
+    EXPECT_NEAR(Sim::Read<Sim::Head>().lastLocatedAt, now + kPause, 1000);
+    m_frameIndex = 4;
+    EXPECT_EQ(ShowFrame().number, 6u);
+}
+
+TEST_F(LegacyFrames, AnEngineThatWaitsIsNotWaitedForAgain) {
+    StartWithEyeTextures();
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(zdx_WaitToBeginFrame(m_frameIndex), zdxResult_Success);
+        ShowFrame();
+    }
+    EXPECT_EQ(Sim::CallCount("xrWaitFrame"), 2u);
+    EXPECT_EQ(Sim::LastFrame().number, 2u);
+}
+
+TEST_F(LegacyFrames, FollowTheSessionAsItStopsAndResumes) {
+    StartWithEyeTextures();
+    ShowFrame();
+    Sim::TakeOff();
+    ShowFrame();
+    EXPECT_EQ(ShowFrame().number, 1u);
+    EXPECT_EQ(Sim::SessionState(), XR_SESSION_STATE_IDLE);
+    Sim::PutOn();
+    EXPECT_EQ(ShowFrame().number, 2u);
+}
+
+TEST_F(LegacyFrames, SkipWhatWasNotBegunAndReportWhatFailed) {
+    StartWithEyeTextures();
+    const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
+    int32_t quadId = 0;
+    ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &quadId), zdxResult_Success);
+    EXPECT_TRUE(zdx_EndFrame(m_frameIndex));
+    EXPECT_EQ(Sim::CallCount("xrEndFrame"), 0u);
+    EXPECT_EQ(Sim::Swapchains().size(), 2u);
+
+    Sim::FailOnce("xrWaitFrame");
+    EXPECT_FALSE(zdx_BeginFrame(m_frameIndex++));
+    Begin();
+    Sim::FailOnce("xrEndFrame");
+    EXPECT_FALSE(zdx_EndFrame(m_frameIndex++));
+    EXPECT_EQ(ShowFrame().number, 1u);
+}
+
+TEST_F(LegacyFrames, TheSettingsChooseTheLayoutOfTheEyeTextures) {
+    const struct {
+        const char* what;
+        bool shared, array, monoscopic;
+        size_t swapchains;
+        uint32_t arraySize;
+    } cases[] = {
+        {"stereo", false, false, false, 2, 1},
+        {"monoscopic", false, false, true, 1, 1},
+        {"an array before monoscopic", false, true, true, 1, 2},
+        {"shared before all", true, true, true, 1, 1},
+    };
+    Start();
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        zdx_SetEyeTextureShared(expected.shared);
+        zdx_SetEyeTextureArrayEnabled(expected.array);
+        zdx_SetAppMonoscopic(expected.monoscopic);
+        EXPECT_EQ(EyeTexture(zdxEye_Left, 2) != EyeTexture(zdxEye_Right, 2), expected.swapchains == 2);
+        EXPECT_EQ(EyeTexture(zdxEye_Left, 3), nullptr);
+
+        const std::vector<Sim::SwapchainReport> swapchains = Sim::Swapchains();
+        ASSERT_EQ(swapchains.size(), expected.swapchains);
+        EXPECT_EQ(swapchains[0].info.arraySize, expected.arraySize);
+        EXPECT_EQ(swapchains[0].info.width, 96u);
+        EXPECT_EQ(swapchains[0].info.height, 80u);
+        EXPECT_TRUE(zdx_DestroyEyeTexture(zdxEye_Right, 7));
+        EXPECT_FALSE(zdx_ReleaseEyeTexture(zdxEye_Left, 0));
+    }
+}
+
+TEST_F(LegacyFrames, ASetUpIsTriedAgainAfterAFailureAndKeptWithoutAnOutput) {
+    Start();
+    Sim::FailOnce("xrCreateSwapchain");
+    EXPECT_EQ(EyeTexture(zdxEye_Left, 0), nullptr);
+    EXPECT_FALSE(zdx_GetEyeOcclusionMesh(zdxEye_Left, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(zdx_RecreateEyeTexture(zdxEye_Left, 0, LayerDevice(), 32, 32, 1, 0, nullptr));
+    EXPECT_EQ(Sim::Swapchains().size(), 2u);
+
+    const zdxVector2f* vertices = nullptr;
+    const int32_t* indices = nullptr;
+    int32_t indexCount = 0;
+    EXPECT_TRUE(zdx_GetEyeOcclusionMesh(zdxEye_Left, &vertices, &indices, nullptr));
+    EXPECT_EQ(vertices, nullptr);
+    EXPECT_TRUE(zdx_GetEyeOcclusionMesh(zdxEye_Left, &vertices, &indices, &indexCount));
+    EXPECT_TRUE(vertices != nullptr && indices != nullptr && indexCount > 0);
+    zdx_SetAppMonoscopic(zdxBool_True);
+    EXPECT_FALSE(zdx_GetEyeOcclusionMesh(zdxEye_Left, &vertices, &indices, &indexCount));
+    zdx_SetCaps(0);
+    EXPECT_FALSE(zdx_GetEyeOcclusionMesh(zdxEye_Left, &vertices, &indices, &indexCount));
+}
+
+TEST_F(LegacyFrames, SizesAndPreviewsFollowTheScalesAndTheLayout) {
+    // A mask that hides nothing, so that the preview is the viewport.
+    Sim::Script<Sim::VisibilityMask>()->scripted.emplace();
+    Start();
+    zdx_SetAppAsymmetricFov(zdxBool_True);
+    zdx_SetEyeTextureShared(zdxBool_True);
+    zdx_SetEyeTextureScale(0.5f);  // 200 by 216, aligned to 208 by 224, and a gap of 16
+    const zdxSizei size = zdx_GetEyeTextureSize(zdxEye_Right);
+    EXPECT_EQ((Numbers{size.w, size.h}), (Numbers{208, 224}));
+
+    const std::pair<float, Numbers> cases[] = {
+        {1.5f, {224, 0, 208, 224}}, {0.5f, {128, 0, 104, 112}}, {-0.5f, {16, 0, 0, 0}}};
+    zdxRecti rect{};
+    for (const auto& [viewportScale, expected] : cases) {
+        zdx_SetEyeViewportScale(viewportScale);
+        EXPECT_TRUE(zdx_GetEyePreviewRect(zdxEye_Right, &rect));
+        EXPECT_EQ(Of(rect), expected) << viewportScale;
+    }
+    EXPECT_FALSE(zdx_GetEyePreviewRect(2, &rect));
+    EXPECT_FALSE(zdx_GetEyePreviewRect(zdxEye_Left, nullptr));
+}
+
+TEST_F(LegacyFrames, BothEyesOfASharedTextureAreShown) {
+    Start();
+    zdx_SetEyeTextureShared(zdxBool_True);
+    // The last is the recommended width: twice 400, and a gap of 32.
+    for (const auto& [width, eyeWidth] : {std::pair(192, 96), {200, 96}, {832, 400}}) {
+        ASSERT_NE(EyeTexture(zdxEye_Left, 0, {width, 80}), nullptr);
+        const Sim::Layer layer = ShowFrame().layers.at(0);
+        EXPECT_EQ(Of(layer.views[0].image.rect), (Numbers{0, 0, eyeWidth, 80}));
+        EXPECT_EQ(Of(layer.views[1].image.rect), (Numbers{width - eyeWidth, 0, eyeWidth, 80}));
+        zdx_DestroyEyeTexture(zdxEye_Left, 0);
+    }
+}
+
+TEST_F(LegacyFrames, TheEyeSubmitTakesTheViewportScaleAndTheDepthRange) {
+    StartWithEyeTextures();
+    int32_t layerId = 0;
+    ASSERT_EQ(zdx_GetEyeFovLayerId(&layerId), zdxResult_Success);
+    ASSERT_EQ(zdx_SetupLayerDepth(LayerDevice(), zdxTextureFormat_D16, layerId), zdxResult_Success);
+    zdx_SetEyeViewportScale(0.5f);
+    EXPECT_EQ(zdx_SetDepthProjInfo(0.25f, 100, zdxBool_True), zdxResult_Success);
+
+    const Sim::ProjectionView view = ShowFrame().layers.at(0).views[1];
+    EXPECT_EQ(view.image.rect.extent.width, 48);
+    EXPECT_EQ(view.image.rect.extent.height, 40);
+    ASSERT_TRUE(view.depth);
+    EXPECT_EQ(view.depth->nearZ, 100);  // reversed, as there is a far distance
+    EXPECT_EQ(view.depth->farZ, 0.25f);
+}
+
+TEST_F(LegacyFrames, QueuedLayersLieAroundTheEyesAndTakeTheFrameColourOnRequest) {
+    StartWithEyeTextures();
+    const int32_t quadId = SetupLayer(zdxShape_Quad).id;
+    const int32_t spareEyesId = SetupLayer(zdxShape_EyeFov).id;
+    const zdxPosef pose{{0, 0, 0, 1}, {0, 0, -2}};
+    const zdxVector3f size{1, 1, 0};
+    zdx_EnqueueSubmitLayer(0, nullptr, nullptr, quadId, 0, &pose, &size, 0);
+    const zdxVector4f scale{0.5f, 0.5f, 0.5f, 1};
+    const zdxVector4f offset{};
+
+    for (const zdxBool allLayers : {zdxBool_False, zdxBool_True}) {
+        zdx_SetColorScaleAndOffset(&scale, &offset, allLayers);
+        const std::vector<Sim::Layer> layers = ShowFrame().layers;
+        ASSERT_EQ(layers.size(), 3u);
+        EXPECT_EQ(layers[0].type, XR_TYPE_COMPOSITION_LAYER_QUAD);
+        EXPECT_EQ(layers[0].colorScaleBias.has_value(), allLayers == zdxBool_True);
+        EXPECT_EQ(layers[2].views[0].image.rect.extent.width, kEyeSize.w);
+        EXPECT_THAT(layers[2].colorScaleBias.value().colorScale, IsNear(scale));
+    }
+    EXPECT_EQ(m_log.Count("Multiple unsubmitted EyeFov layers exist, ignoring LayerId " + std::to_string(spareEyesId)),
+              2);
+}
+
+}  // namespace
