@@ -5,6 +5,7 @@
 #include <future>
 
 #include "sim/engine_graphics/device.h"
+#include "sim/headset/controllers.h"
 #include "support/geometry.h"
 
 namespace {
@@ -177,6 +178,54 @@ TEST_F(SimHeadset, RefusesUnsoundLayers) {
 
     ASSERT_EQ(EndFrame(quad), XR_SUCCESS);
     EXPECT_EQ(Sim::LastFrame().layers.at(0).image.swapchain, swapchain);
+}
+
+TEST_F(SimHeadset, HoldsActionsToTheirOrderAndShowsInputAfterASync) {
+    const XrPath left = Sim::ToPath("/user/hand/left");
+    const XrActionSetCreateInfo setInfo{XR_TYPE_ACTION_SET_CREATE_INFO, nullptr, "game", "Game"};
+    const XrActionCreateInfo actionInfo{
+        XR_TYPE_ACTION_CREATE_INFO, nullptr, "fire", XR_ACTION_TYPE_BOOLEAN_INPUT, 1, &left, "Fire"};
+    XrActionSet set = XR_NULL_HANDLE;
+    XrAction action = XR_NULL_HANDLE;
+    XrAction twin = XR_NULL_HANDLE;
+    ASSERT_EQ(xrCreateActionSet(m_instance, &setInfo, &set), XR_SUCCESS);
+    ASSERT_EQ(xrCreateAction(set, &actionInfo, &action), XR_SUCCESS);
+    EXPECT_EQ(xrCreateAction(set, &actionInfo, &twin), XR_ERROR_NAME_DUPLICATED);
+
+    const auto suggest = [&](const char* path) {
+        const XrActionSuggestedBinding binding{action, Sim::ToPath(path)};
+        const XrInteractionProfileSuggestedBinding info{XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING, nullptr,
+                                                        Sim::ToPath(Sim::kProfiles[0]), 1, &binding};
+        return xrSuggestInteractionProfileBindings(m_instance, &info);
+    };
+    const XrSessionActionSetsAttachInfo attachInfo{XR_TYPE_SESSION_ACTION_SETS_ATTACH_INFO, nullptr, 1, &set};
+    const XrActiveActionSet active{set, XR_NULL_PATH};
+    const XrActionsSyncInfo syncInfo{XR_TYPE_ACTIONS_SYNC_INFO, nullptr, 1, &active};
+    EXPECT_EQ(suggest("/user/hand/left/input/x/click"), XR_ERROR_PATH_UNSUPPORTED);
+    EXPECT_EQ(suggest("/user/hand/left/input/select"), XR_SUCCESS);
+    EXPECT_EQ(xrSyncActions(m_session, &syncInfo), XR_ERROR_ACTIONSET_NOT_ATTACHED);
+    EXPECT_EQ(xrAttachSessionActionSets(m_session, &attachInfo), XR_SUCCESS);
+    EXPECT_EQ(xrAttachSessionActionSets(m_session, &attachInfo), XR_ERROR_ACTIONSETS_ALREADY_ATTACHED);
+    EXPECT_EQ(suggest("/user/hand/left/input/menu/click"), XR_ERROR_ACTIONSETS_ALREADY_ATTACHED);
+
+    XrActionStateGetInfo getInfo{XR_TYPE_ACTION_STATE_GET_INFO, nullptr, action, left};
+    XrActionStateBoolean state{XR_TYPE_ACTION_STATE_BOOLEAN};
+    const auto pressed = [&] {
+        return xrGetActionStateBoolean(m_session, &getInfo, &state) == XR_SUCCESS && state.currentState == XR_TRUE;
+    };
+    Sim::SetInput("/user/hand/left/input/select/click", 1);
+    EXPECT_FALSE(pressed());
+    EXPECT_EQ(xrSyncActions(m_session, &syncInfo), XR_SUCCESS);
+    EXPECT_TRUE(pressed());
+    Sim::SetFocused(false);
+    EXPECT_EQ(xrSyncActions(m_session, &syncInfo), XR_SESSION_NOT_FOCUSED);
+    EXPECT_FALSE(pressed());
+
+    XrActionStateFloat asFloat{XR_TYPE_ACTION_STATE_FLOAT};
+    EXPECT_EQ(xrGetActionStateFloat(m_session, &getInfo, &asFloat), XR_ERROR_ACTION_TYPE_MISMATCH);
+    getInfo.subactionPath = Sim::ToPath("/user/hand/right");
+    EXPECT_EQ(xrGetActionStateBoolean(m_session, &getInfo, &state), XR_ERROR_PATH_UNSUPPORTED);
+    EXPECT_EQ(Sim::TakeViolations().size(), 7u);
 }
 
 TEST_F(SimHeadsetThreads, AWaitBlocksUntilThePreviousFrameIsBegun) {
