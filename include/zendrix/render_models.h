@@ -44,7 +44,8 @@ ZDX_API zdxResult zdx_GetRenderModelProperties2(const char* path, zdxRenderModel
 ZDX_API zdxResult zdx_GetRenderModelProperties(const char* path, zdxRenderModelProperties* properties);
 
 // The model's data. `buffer` holds `capacity` bytes and may be null when that is 0; `*count` receives the size.
-// OperationFailed: the runtime has no such model or failed, or the capacity is too small.
+// OperationFailed: the runtime has no such model or failed, or it refused a capacity that is too small; if it did not,
+// that gives BufferTooSmall.
 ZDX_API zdxResult zdx_LoadRenderModel(uint64_t modelKey, uint32_t capacity, uint32_t* count, uint8_t* buffer);
 
 ZDX_EXTERN_C_END

@@ -15,6 +15,7 @@
 #include "util/compositoropenxr/frame/openxr_state.h"
 #include "util/compositoropenxr/input/action_set.h"
 #include "util/compositoropenxr/input/controller_masks.h"
+#include "util/compositoropenxr/keyboard/tracked_keyboard.h"
 #include "util/compositoropenxr/runtime/calls.h"
 #include "util/compositoropenxr/runtime/instance.h"
 #include "util/compositoropenxr/system/color_spaces.h"
@@ -200,6 +201,13 @@ public:
     zdxResult SaveSpace(const uint64_t* space, zdxSpaceStorageLocation location, zdxSpaceStoragePersistenceMode mode,
                         uint64_t* requestId) override;
     zdxResult EraseSpace(const uint64_t* space, zdxSpaceStorageLocation location, uint64_t* requestId) override;
+    zdxResult SaveSpaceList(const uint64_t* spaces, uint32_t count, zdxSpaceStorageLocation location,
+                            uint64_t* requestId) override;
+    zdxResult ShareSpaces(const uint64_t* spaces, uint32_t spaceCount, const uint64_t* users, uint32_t userCount,
+                          uint64_t* requestId) override;
+    zdxResult CreateSpaceUser(const uint64_t* userId, uint64_t* spaceUser) override;
+    zdxResult GetSpaceUserId(const uint64_t* spaceUser, uint64_t* userId) override;
+    zdxResult DestroySpaceUser(const uint64_t* spaceUser) override;
     zdxResult GetSpaceContainer(const uint64_t* space, zdxSpaceContainer* container) override;
     zdxResult GetSpaceBoundingBox2D(const uint64_t* space, zdxRectf* box) override;
     zdxResult GetSpaceBoundingBox3D(const uint64_t* space, zdxRect3Df* box) override;
@@ -209,6 +217,10 @@ public:
 
     // keyboard/
 
+    zdxResult StartKeyboardTracking(uint64_t keyboardId) override;
+    zdxResult StopKeyboardTracking() override;
+    zdxResult GetKeyboardState(zdxStateSource source, int32_t frameIndex, zdxKeyboardState* state) override;
+    zdxResult GetSystemKeyboardDescription(uint32_t queryFlags, zdxKeyboardDescription* description) override;
     zdxResult GetRenderModelPaths(uint32_t index, char* path) override;
     zdxResult GetRenderModelProperties(const char* path, zdxRenderModelFlags flags,
                                        zdxRenderModelProperties* properties) override;
@@ -498,14 +510,19 @@ private:
     std::atomic<zdxPerformanceLevel> m_suggestedGpuLevel = zdxPerformanceLevel_SustainedHigh;
     PerfCounters m_perfCounters;
 
-    // spatial/
-
     // keyboard/
 
+    bool CanTrackKeyboard() const;
     void UpdateKeyboardTracking(OpenXRState& state);
     void ReadRenderModelPaths();
     /// Of the tracked keyboard's space and the virtual keyboard, those that exist.
     void DestroyKeyboards();
+
+    // No other lock is taken while one of theirs is held.
+    TrackedKeyboard m_trackedKeyboard;
+    Guarded<XrVirtualKeyboardCORVANE> m_virtualKeyboard;
+    /// Those of the latest session.
+    Guarded<std::vector<XrRenderModelPathInfoZQ>> m_renderModelPaths;
 
     // hooks/
 

@@ -56,6 +56,11 @@ inline XrResult CheckXrCall(XrResult result, void (*log)(XrResult, const XrCallS
     return result;
 }
 
+/// For an operation that has one result for every failure of its call.
+inline zdxResult ToResult(XrResult result, zdxResult failure = zdxResult_OperationFailed) {
+    return XR_SUCCEEDED(result) ? zdxResult_Success : failure;
+}
+
 /// The two-call idiom. `call(capacity, count, items)` makes the OpenXR call; each item starts as `blank`. A failure
 /// leaves `items` empty.
 template <class Item, class Call>
@@ -84,6 +89,11 @@ inline zdxPosef FromXr(const XrPosef& pose) {
 
 inline zdxVector3f FromXr(const XrVector3f& vector) {
     return bit_cast<zdxVector3f>(vector);
+}
+
+/// The C interface passes a space by its handle's address.
+inline XrSpace ToXrSpace(const uint64_t* space) {
+    return bit_cast<XrSpace>(*space);
 }
 
 inline XrFovf ToXr(const zdxFovf& fov) {

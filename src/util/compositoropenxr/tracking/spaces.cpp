@@ -119,7 +119,7 @@ zdxResult CompositorOpenXR::LocateSpace2(zdxSpaceLocationf* location, const uint
         LOG_ERROR("[LocateSpace] Invalid trackingOrigin: %d", origin);
         return zdxResult_InvalidArgument;
     }
-    auto* const xrSpace = bit_cast<XrSpace>(*space);
+    XrSpace xrSpace = ToXrSpace(space);
     XrSpaceLocation spaceLocation{XR_TYPE_SPACE_LOCATION};
     if (XR_FAILED(CHECK_XR(xrLocateSpace(xrSpace, *baseSpace, ToXrTime(GetTimeInSeconds()), &spaceLocation)))) {
         return zdxResult_OperationFailed;

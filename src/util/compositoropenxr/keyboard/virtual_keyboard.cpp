@@ -1,0 +1,200 @@
+// The runtime's virtual keyboard. Each operation holds its handle locked, so that none meets a destroyed keyboard.
+#include "util/compositoropenxr/compositor_openxr.h"
+#include "util/compositoropenxr/runtime/preconditions.h"
+#include "util/compositoropenxr/runtime/two_call.h"
+
+namespace Yot::Util {
+namespace {
+
+Preconditions CheckExtension(const char* operation) {
+    return Preconditions(operation).Offered(Extension::CORVANEX1_virtual_keyboard, "XR_CORVANE_virtual_keyboard");
+}
+
+/// A keyboard ends with its session, so where there is one there is a session too.
+Preconditions CheckKeyboard(const char* operation, XrVirtualKeyboardCORVANE keyboard) {
+    return CheckExtension(operation).RequireQuietly(keyboard != XR_NULL_HANDLE);
+}
+
+zdxResult ToKeyboardResult(XrResult result) {
+    return ToResult(result, zdxResult_Failure);
+}
+
+void DestroyKeyboard(XrVirtualKeyboardCORVANE& keyboard) {
+    if (keyboard != XR_NULL_HANDLE) {
+        CHECK_XR(xrDestroyVirtualKeyboardCORVANE(keyboard));
+        keyboard = XR_NULL_HANDLE;
+    }
+}
+
+}  // namespace
+
+zdxResult CompositorOpenXR::CreateVirtualKeyboard(const void* /*createInfo*/) {
+    RETURN_IF_REFUSED(CheckExtension(__func__).RequireQuietly(m_xrSession != XR_NULL_HANDLE, zdxResult_Failure));
+    const auto keyboard = m_virtualKeyboard.Lock();
+    if (*keyboard != XR_NULL_HANDLE) {
+        return zdxResult_Success;
+    }
+    const XrVirtualKeyboardCreateInfoCORVANE createInfoXR;
+    XrVirtualKeyboardCORVANE created = XR_NULL_HANDLE;
+    if (XR_FAILED(CHECK_XR(xrCreateVirtualKeyboardCORVANE(m_xrSession, &createInfoXR, &created)))) {
+        return zdxResult_Failure;
+    }
+    *keyboard = created;
+    return zdxResult_Success;
+}
+
+zdxResult CompositorOpenXR::DestroyVirtualKeyboard() {
+    RETURN_IF_REFUSED(CheckExtension(__func__));
+    DestroyKeyboard(*m_virtualKeyboard.Lock());
+    return zdxResult_Success;
+}
+
+void CompositorOpenXR::DestroyKeyboards() {
+    m_trackedKeyboard.Stop();
+    DestroyKeyboard(*m_virtualKeyboard.Lock());
+}
+
+zdxResult CompositorOpenXR::SendVirtualKeyboardInput(const zdxVirtualKeyboardInputInfo* info,
+                                                     zdxPosef* interactorRootPose) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    const XrVirtualKeyboardInputInfoCORVANE infoXR{.inputSource = info->InputSource,
+                                                   .inputSpace = m_xrLocalSpace,
+                                                   .inputPoseInSpace = ToXr(info->InputPose),
+                                                   .inputState = info->InputState};
+    XrPosef interactorRootPoseXR = ToXr(*interactorRootPose);
+    if (XR_FAILED(CHECK_XR(xrSendVirtualKeyboardInputCORVANE(*keyboard, &infoXR, &interactorRootPoseXR)))) {
+        return zdxResult_Failure;
+    }
+    *interactorRootPose = FromXr(interactorRootPoseXR);
+    return zdxResult_Success;
+}
+
+zdxResult CompositorOpenXR::ChangeVirtualKeyboardTextContext(const char* textContext) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    const XrVirtualKeyboardTextContextChangeInfoCORVANE changeInfo{.textContext = textContext};
+    return ToKeyboardResult(CHECK_XR(xrChangeVirtualKeyboardTextContextCORVANE(*keyboard, &changeInfo)));
+}
+
+zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardSpaceCreateInfo* info, uint64_t* space) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    const XrVirtualKeyboardSpaceCreateInfoCORVANE xrCreateInfo{.locationType = info->LocationType,
+                                                               .poseInSpace = ToXr(info->PoseInSpace)};
+    XrSpace xrKeyboardSpace = XR_NULL_HANDLE;
+    if (XR_FAILED(CHECK_XR(xrCreateVirtualKeyboardSpaceCORVANE(*keyboard, &xrCreateInfo, &xrKeyboardSpace)))) {
+        return zdxResult_Failure;
+    }
+    *space = HandleValue(xrKeyboardSpace);
+    return zdxResult_Success;
+}
+
+zdxResult CompositorOpenXR::SuggestVirtualKeyboardLocation(const zdxVirtualKeyboardLocationInfo* info) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    const XrVirtualKeyboardLocationInfoCORVANE xrLocationInfo{.locationType = info->LocationType,
+                                                              .space = m_xrLocalSpace,
+                                                              .poseInSpace = ToXr(info->PoseInSpace),
+                                                              .scale = info->Scale};
+    return ToKeyboardResult(CHECK_XR(xrSuggestVirtualKeyboardLocationCORVANE(*keyboard, &xrLocationInfo)));
+}
+
+zdxResult CompositorOpenXR::GetVirtualKeyboardScale(float* scale) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    return ToKeyboardResult(CHECK_XR(xrGetVirtualKeyboardScaleCORVANE(*keyboard, scale)));
+}
+
+zdxResult CompositorOpenXR::SetVirtualKeyboardModelVisibility(const zdxVirtualKeyboardModelVisibility* visibility) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    const XrVirtualKeyboardModelVisibilityCORVANE visibilityXr{.modelKey = visibility->ModelKey,
+                                                               .visible = visibility->Visible != zdxBool_False};
+    return ToKeyboardResult(CHECK_XR(xrSetVirtualKeyboardModelVisibilityCORVANE(*keyboard, &visibilityXr)));
+}
+
+zdxResult CompositorOpenXR::GetVirtualKeyboardSound(zdxVirtualKeyboardSound* sound) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    const uint32_t capacity = sound->SampleCapacityInput;
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(sound->Samples, capacity, "Samples"));
+    StagingArray<uint32_t> samples(capacity);
+    XrVirtualKeyboardSoundCORVANE xrSound{
+        .soundType = sound->SoundType, .sampleCapacityInput = capacity, .samples = samples.Data()};
+    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardSoundCORVANE(*keyboard, &xrSound)))) {
+        return zdxResult_Failure;
+    }
+    const zdxResult result = samples.Answer(xrSound.sampleCountOutput, sound->SampleCountOutput, sound->Samples);
+    if (result >= 0 && capacity != 0) {
+        std::fill(sound->Samples + xrSound.sampleCountOutput, sound->Samples + capacity, 0);
+        sound->Info0 = xrSound.info0;
+        sound->Info1 = xrSound.info1;
+    }
+    return result;
+}
+
+// Unlike the sound, the answers below give their count even when the capacity is too small.
+
+zdxResult CompositorOpenXR::GetVirtualKeyboardSwipeTrailState(zdxVirtualKeyboardSwipeTrailState* state) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    const uint32_t capacity = state->TrailCapacityInput;
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(state->Trail, capacity, "Trail"));
+    XrVirtualKeyboardSwipeTrailStateCORVANE swipeTrailStateXr{.trailCapacityInput = capacity, .trail = state->Trail};
+    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardSwipeTrailStateCORVANE(*keyboard, &swipeTrailStateXr)))) {
+        return zdxResult_Failure;
+    }
+    const uint32_t count = state->TrailCountOutput = swipeTrailStateXr.trailCountOutput;
+    if (count <= capacity) {
+        std::ranges::copy(swipeTrailStateXr.trailValues, state->TrailValues);
+    }
+    return CheckCapacity(capacity, count);
+}
+
+zdxResult CompositorOpenXR::GetVirtualKeyboardModelAnimationStates(zdxVirtualKeyboardModelAnimationStates* states) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    const uint32_t capacity = states->StateCapacityInput;
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(states->States, capacity, "States"));
+    StagingArray<XrVirtualKeyboardAnimationStateCORVANE> animations(capacity);
+    XrVirtualKeyboardModelAnimationStatesCORVANE animationStatesXr{
+        .modelKey = states->ModelKey, .stateCapacityInput = capacity, .states = animations.Data()};
+    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardModelAnimationStatesCORVANE(*keyboard, &animationStatesXr)))) {
+        return zdxResult_Failure;
+    }
+    const uint32_t count = states->StateCountOutput = animationStatesXr.stateCountOutput;
+    if (count <= capacity) {
+        states->ModelKey = animationStatesXr.modelKey;
+    }
+    return animations.Answer(count, states->StateCountOutput, states->States, [](const auto& animation) {
+        return zdxVirtualKeyboardModelAnimationState{animation.animationIndex, animation.fraction};
+    });
+}
+
+zdxResult CompositorOpenXR::GetVirtualKeyboardDirtyTextures(zdxVirtualKeyboardTextureIds* ids) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    const uint32_t capacity = ids->TextureIdCapacityInput;
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(ids->TextureIds, capacity, "TextureIds"));
+    XrVirtualKeyboardTextureIdsCORVANE textureIdsXr{.textureIdCapacityInput = capacity, .textureIds = ids->TextureIds};
+    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardDirtyTexturesCORVANE(*keyboard, &textureIdsXr)))) {
+        return zdxResult_Failure;
+    }
+    ids->TextureIdCountOutput = textureIdsXr.textureIdCountOutput;
+    return CheckCapacity(capacity, ids->TextureIdCountOutput);
+}
+
+zdxResult CompositorOpenXR::GetVirtualKeyboardTextureData(uint64_t textureId, zdxVirtualKeyboardTextureData* data) {
+    const auto keyboard = m_virtualKeyboard.Lock();
+    const uint32_t capacity = data->BufferCapacityInput;
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(data->Buffer, capacity, "Buffer"));
+    XrVirtualKeyboardTextureDataCORVANE textureDataXr{.bufferCapacityInput = capacity, .buffer = data->Buffer};
+    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardTextureDataCORVANE(*keyboard, textureId, &textureDataXr)))) {
+        return zdxResult_Failure;
+    }
+    const uint32_t count = data->BufferCountOutput = textureDataXr.bufferCountOutput;
+    if (count <= capacity) {
+        data->TextureWidth = textureDataXr.textureWidth;
+        data->TextureHeight = textureDataXr.textureHeight;
+    }
+    return CheckCapacity(capacity, count);
+}
+
+}  // namespace Yot::Util

@@ -1,0 +1,77 @@
+// Anchors, and the components of spatial entities. The library keeps no record of either: handles and request ids are
+// the caller's.
+#include "util/compositoropenxr/compositor_openxr.h"
+#include "util/compositoropenxr/runtime/preconditions.h"
+#include "util/compositoropenxr/runtime/two_call.h"
+
+namespace Yot::Util {
+
+zdxResult CompositorOpenXR::CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo* info, uint64_t* requestId) {
+    RETURN_IF_REFUSED(Preconditions()
+                          .Offered(Extension::ZQ_spatial_entity)
+                          .Session(m_xrSession)
+                          .Given(requestId, "requestId")
+                          .Given(info, "createInfo"));
+    const auto origin = static_cast<zdxTrackingOrigin>(info->ReferenceSpace);
+    const std::optional<XrSpace> space = GetOriginSpace(origin);
+    if (!space) {
+        LOG_ERROR("[CreateSpatialAnchor] Invalid zdxReferenceSpaceType: %d", origin);
+        return zdxResult_InvalidArgument;
+    }
+    const XrSpatialAnchorCreateInfoZQ xrCreateInfo{
+        .space = *space, .poseInSpace = ToXr(info->PoseInSpace), .time = ToXrTime(info->Time)};
+    return ToResult(CHECK_XR(xrCreateSpatialAnchorZQ(m_xrSession, &xrCreateInfo, requestId)));
+}
+
+zdxResult CompositorOpenXR::DestroySpace(uint64_t* space) {
+    if (space != nullptr) {
+        DestroyReferenceSpace(ToXrSpace(space));
+        *space = 0;
+    }
+    return zdxResult_Success;
+}
+
+zdxResult CompositorOpenXR::SetSpaceComponentStatus(const uint64_t* space, zdxSpaceComponentType type, zdxBool enable,
+                                                    double timeoutSeconds, uint64_t* requestId) {
+    RETURN_IF_REFUSED(Preconditions()
+                          .Offered(Extension::ZQ_spatial_entity)
+                          .Session(m_xrSession)
+                          .Given(space, "space")
+                          .Given(requestId, "requestId"));
+    const XrSpaceComponentStatusSetInfoZQ request{
+        .componentType = type, .enabled = static_cast<XrBool32>(enable), .timeout = ToXrTime(timeoutSeconds)};
+    return ToResult(CHECK_XR(xrSetSpaceComponentStatusZQ(ToXrSpace(space), &request, requestId)));
+}
+
+zdxResult CompositorOpenXR::GetSpaceComponentStatus(const uint64_t* space, zdxSpaceComponentType type, zdxBool* enabled,
+                                                    zdxBool* changePending) {
+    RETURN_IF_REFUSED(Preconditions()
+                          .Offered(Extension::ZQ_spatial_entity)
+                          .Session(m_xrSession)
+                          .Given(space, "space")
+                          .Given(enabled, "enabled")
+                          .Given(changePending, "changePending"));
+    XrSpaceComponentStatusZQ status;
+    if (XR_FAILED(CHECK_XR(xrGetSpaceComponentStatusZQ(ToXrSpace(space), type, &status)))) {
+        return zdxResult_OperationFailed;
+    }
+    *enabled = status.enabled != XR_FALSE;
+    *changePending = status.changePending != XR_FALSE;
+    return zdxResult_Success;
+}
+
+zdxResult CompositorOpenXR::EnumerateSpaceSupportedComponents(const uint64_t* space, uint32_t capacity, uint32_t* count,
+                                                              zdxSpaceComponentType* components) {
+    RETURN_IF_REFUSED(Preconditions()
+                          .Offered(Extension::ZQ_spatial_entity)
+                          .Session(m_xrSession)
+                          .Given(space, "space")
+                          .Given(count, "componentTypesCountOutput")
+                          .GivenArray(components, capacity, "componentTypes"));
+    if (XR_FAILED(CHECK_XR(xrEnumerateSpaceSupportedComponentsZQ(ToXrSpace(space), capacity, count, components)))) {
+        return zdxResult_OperationFailed;
+    }
+    return CheckCapacity(capacity, *count);
+}
+
+}  // namespace Yot::Util

@@ -1,0 +1,74 @@
+// Searching for spatial entities.
+#include "util/compositoropenxr/compositor_openxr.h"
+#include "util/compositoropenxr/runtime/preconditions.h"
+#include "util/compositoropenxr/runtime/two_call.h"
+
+namespace Yot::Util {
+namespace {
+
+Preconditions& CheckFilter(Preconditions& checks, const zdxSpaceQueryInfo& info) {
+    switch (info.FilterType) {
+        case zdxSpaceQueryFilterType_None: return checks;
+        case zdxSpaceQueryFilterType_Ids:
+            return checks.Require(info.NumIds >= 1, "Query by id requires at least one id.", zdxResult_InvalidArgument)
+                .Require(info.NumIds <= zdxSpaceQuery_MaxIds, "Query by id takes at most 1024 ids.",
+                         zdxResult_InvalidArgument);
+        case zdxSpaceQueryFilterType_Components:
+            return checks.Require(info.NumComponents == 1, "Invalid number of components specified in the filter");
+        default: return checks.Require(false, "Invalid filter type");
+    }
+}
+
+zdxResult StartQuery(XrSession session, const zdxSpaceQueryInfo& info, uint64_t* requestId) {
+    const XrSpaceStorageLocationFilterInfoZQ byLocation{.location = info.Location};
+    const void* next = IsAvailable(Extension::ZQ_spatial_entity_storage) ? &byLocation : nullptr;
+    const XrSpaceUuidFilterInfoZQ byIds{.next = next,
+                                        .uuidCount = static_cast<uint32_t>(info.NumIds),
+                                        .uuids = reinterpret_cast<const XrUuidZQ*>(info.Ids)};
+    const XrSpaceComponentFilterInfoZQ byComponent{.next = next, .componentType = info.Components[0]};
+
+    XrSpaceQueryInfoZQ actionQuery{
+        .queryAction = info.ActionType, .maxResultCount = info.MaxQuerySpaces, .timeout = ToXrTime(info.Timeout)};
+    if (info.FilterType == zdxSpaceQueryFilterType_Ids) {
+        actionQuery.filter = reinterpret_cast<const XrSpaceFilterInfoBaseHeaderZQ*>(&byIds);
+    } else if (info.FilterType == zdxSpaceQueryFilterType_Components) {
+        actionQuery.filter = reinterpret_cast<const XrSpaceFilterInfoBaseHeaderZQ*>(&byComponent);
+    }
+    LOG_DEBUG(
+        "[QuerySpaces] inputs to xrQuerySpacesZQ: actionQuery.filter == nullptr?: %i, actionQuery.queryAction: %i",
+        actionQuery.filter == nullptr, static_cast<int>(actionQuery.queryAction));
+    const auto* query = reinterpret_cast<const XrSpaceQueryInfoBaseHeaderZQ*>(&actionQuery);
+    return ToResult(CHECK_XR(xrQuerySpacesZQ(session, query, requestId)));
+}
+
+}  // namespace
+
+zdxResult CompositorOpenXR::QuerySpaces(const zdxSpaceQueryInfo* info, uint64_t* requestId) {
+    Preconditions checks;
+    RETURN_IF_REFUSED(checks.Offered(Extension::ZQ_spatial_entity_query)
+                          .Session(m_xrSession)
+                          .Given(info, "queryInfo", zdxResult_WrongState)
+                          .Given(requestId, "requestId", zdxResult_WrongState));
+    checks.Require(info->QueryType == zdxSpaceQueryType_Action, "Invalid query type");
+    RETURN_IF_REFUSED(CheckFilter(checks, *info));
+    return StartQuery(m_xrSession, *info, requestId);
+}
+
+zdxResult CompositorOpenXR::RetrieveSpaceQueryResults(const uint64_t* requestId, uint32_t capacity, uint32_t* count,
+                                                      zdxSpaceQueryResult* results) {
+    RETURN_IF_REFUSED(Preconditions()
+                          .Offered(Extension::ZQ_spatial_entity_query)
+                          .Session(m_xrSession)
+                          .Given(requestId, "requestId", zdxResult_WrongState)
+                          .Given(count, "resultCountOutput", zdxResult_WrongState)
+                          .GivenArray(results, capacity, "results"));
+    StagingArray<XrSpaceQueryResultZQ> found(capacity);
+    XrSpaceQueryResultsZQ xrQueryResults{.resultCapacityInput = capacity, .results = found.Data()};
+    if (XR_FAILED(CHECK_XR(xrRetrieveSpaceQueryResultsZQ(m_xrSession, *requestId, &xrQueryResults)))) {
+        LOG_ERROR("[RetrieveSpaceQueryResults] retrieving resultCountOutput failed");
+        return zdxResult_OperationFailed;
+    }
+    return found.Answer(xrQueryResults.resultCountOutput, *count, results);
+}
+
+}  // namespace Yot::Util
