@@ -32,10 +32,6 @@ Location SwayingHead(XrTime time) {
             {0, yaw.rate, 0}};
 }
 
-Location OnStage(const Space& space, XrTime time) {
-    return Attached(space.Origin(time), space.offset);
-}
-
 void CheckReferenceSpace(XrReferenceSpaceType type) {
     Require(std::find(kReferenceSpaces.begin(), kReferenceSpaces.end(), type) != kReferenceSpaces.end(),
             XR_ERROR_REFERENCE_SPACE_UNSUPPORTED, "the reference space type is unknown");
@@ -114,6 +110,10 @@ Location ReferenceSpace::Origin(XrTime time) const {
         case XR_REFERENCE_SPACE_TYPE_LOCAL: return {State<Stage>().localOrigin};
         default: return {};
     }
+}
+
+Location OnStage(const Space& space, XrTime time) {
+    return Attached(space.Origin(time), space.offset);
 }
 
 Location LocateIn(const Space& base, const Location& onStage, XrTime time) {

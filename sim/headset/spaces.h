@@ -45,7 +45,9 @@ struct ReferenceSpace : Space {
     XrReferenceSpaceType type;
 };
 
-// For features, under the lock: a place in the STAGE space as seen from `base`, and one fixed to another.
+// For features, under the lock: where a space is in the STAGE space, a place there as seen from `base`, and one fixed
+// to another.
+Location OnStage(const Space& space, XrTime time);
 Location LocateIn(const Space& base, const Location& onStage, XrTime time);
 Location Attached(const Location& carrier, const XrPosef& offset);
 
