@@ -1,0 +1,33 @@
+// The functions of the spaces, the keyboards and the render models that share their checks, and what each answers when
+// it cannot do its work. The handles are made up: a call must be refused or made to fail before the headset sees them.
+#pragma once
+
+#include <zendrix/zendrix.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Support {
+
+struct Refusals {
+    zdxResult withoutExtension;
+    zdxResult withoutSession;
+    zdxResult whenTheRuntimeFails;
+};
+
+struct FeatureCall {
+    std::string operation;
+    std::string extension;  // as the operation's log line names it; empty if it logs none
+    std::string xrFunction;
+    Refusals refusals;
+    // Gives zdxResult_InvalidArgument if `out` is null, and otherwise needs 256 zeroed bytes there.
+    std::function<zdxResult(void* out)> call;
+};
+
+const std::vector<FeatureCall>& FeatureCalls();
+
+// Makes the call with a place for its answer.
+zdxResult Make(const FeatureCall& call);
+
+}  // namespace Support
