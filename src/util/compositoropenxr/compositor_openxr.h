@@ -15,7 +15,6 @@
 #include "util/compositoropenxr/frame/openxr_state.h"
 #include "util/compositoropenxr/input/action_set.h"
 #include "util/compositoropenxr/input/controller_masks.h"
-#include "util/compositoropenxr/keyboard/tracked_keyboard.h"
 #include "util/compositoropenxr/runtime/calls.h"
 #include "util/compositoropenxr/runtime/instance.h"
 #include "util/compositoropenxr/system/color_spaces.h"
@@ -518,9 +517,9 @@ private:
     /// Of the tracked keyboard's space and the virtual keyboard, those that exist.
     void DestroyKeyboards();
 
-    // No other lock is taken while one of theirs is held.
-    TrackedKeyboard m_trackedKeyboard;
-    Guarded<XrVirtualKeyboardCORVANE> m_virtualKeyboard;
+    /// The runtime tracks the physical keyboard for as long as it has a space.
+    Tracker<XrSpace> m_xrKeyboardSpace;
+    Tracker<XrVirtualKeyboardCORVANE> m_virtualKeyboard;
     /// Those of the latest session.
     Guarded<std::vector<XrRenderModelPathInfoZQ>> m_renderModelPaths;
 

@@ -1,70 +1,49 @@
+// The physical keyboard that the headset tracks.
 #include "util/compositoropenxr/compositor_openxr.h"
 
 namespace Yot::Util {
-
-XrResult TrackedKeyboard::Start(XrSession session, uint64_t trackedKeyboardId) {
-    const std::lock_guard lock(m_mutex);
-    if (IsTracking()) {
-        return XR_SUCCESS;
-    }
-    const XrKeyboardSpaceCreateInfoZQ createInfo{.trackedKeyboardId = trackedKeyboardId};
-    XrSpace space = XR_NULL_HANDLE;
-    const XrResult result = CHECK_XR(xrCreateKeyboardSpaceZQ(session, &createInfo, &space));
-    if (XR_SUCCEEDED(result)) {
-        m_xrKeyboardSpace = space;
-    }
-    return result;
-}
-
-void TrackedKeyboard::Stop() {
-    const std::lock_guard lock(m_mutex);
-    if (IsTracking()) {
-        CHECK_XR(xrDestroySpace(m_xrKeyboardSpace));
-        m_xrKeyboardSpace = XR_NULL_HANDLE;
-    }
-}
-
-void TrackedKeyboard::Locate(XrSpace baseSpace, double seconds, zdxKeyboardState& state) {
-    const std::lock_guard lock(m_mutex);
-    if (!IsTracking()) {
-        return;
-    }
-    XrSpaceLocation location{XR_TYPE_SPACE_LOCATION};
-    if (XR_FAILED(CHECK_XR(xrLocateSpace(m_xrKeyboardSpace, baseSpace, ToXrTime(seconds), &location)))) {
-        location = {};
-    }
-    const NodeFlags flags = ToNodeFlags(location.locationFlags);
-    state = {.IsActive = flags.orientationValid && flags.positionValid,
-             .OrientationValid = flags.orientationValid,
-             .PositionValid = flags.positionValid,
-             .OrientationTracked = flags.orientationTracked,
-             .PositionTracked = flags.positionTracked,
-             .PoseState = RestingPoseState(FromXr(location.pose), seconds),
-             .Parameters = {0, 1, 0, 1}};
-}
 
 bool CompositorOpenXR::CanTrackKeyboard() const {
     return m_capabilities.keyboardTracking && m_xrSession != XR_NULL_HANDLE;
 }
 
 zdxResult CompositorOpenXR::StartKeyboardTracking(uint64_t keyboardId) {
-    return CanTrackKeyboard() ? ToResult(m_trackedKeyboard.Start(m_xrSession, keyboardId), zdxResult_Failure)
-                              : zdxResult_Failure;
+    if (!CanTrackKeyboard()) {
+        return zdxResult_Failure;
+    }
+    const XrKeyboardSpaceCreateInfoZQ createInfo{.trackedKeyboardId = keyboardId};
+    const XrResult result = m_xrKeyboardSpace.Start(
+        [&](XrSpace& space) { return CHECK_XR(xrCreateKeyboardSpaceZQ(m_xrSession, &createInfo, &space)); });
+    return ToResult(result, zdxResult_Failure);
 }
 
 zdxResult CompositorOpenXR::StopKeyboardTracking() {
-    m_trackedKeyboard.Stop();
+    m_xrKeyboardSpace.Stop([](XrSpace space) { return CHECK_XR(xrDestroySpace(space)); });
     return zdxResult_Success;
 }
 
 void CompositorOpenXR::UpdateKeyboardTracking(OpenXRState& state) {
-    if (m_trackedKeyboard.IsTracking()) {
-        m_trackedKeyboard.Locate(m_xrAppSpace, state.m_predictedDisplayTime, state.m_keyboardState);
+    const auto space = m_xrKeyboardSpace.Use();
+    if (*space == XR_NULL_HANDLE) {
+        return;
     }
+    const double seconds = state.m_predictedDisplayTime;
+    XrSpaceLocation location{XR_TYPE_SPACE_LOCATION};
+    if (XR_FAILED(CHECK_XR(xrLocateSpace(*space, m_xrAppSpace, ToXrTime(seconds), &location)))) {
+        location = {};
+    }
+    const NodeFlags flags = ToNodeFlags(location.locationFlags);
+    state.m_keyboardState = {.IsActive = flags.orientationValid && flags.positionValid,
+                             .OrientationValid = flags.orientationValid,
+                             .PositionValid = flags.positionValid,
+                             .OrientationTracked = flags.orientationTracked,
+                             .PositionTracked = flags.positionTracked,
+                             .PoseState = RestingPoseState(FromXr(location.pose), seconds),
+                             .Parameters = {0, 1, 0, 1}};
 }
 
 zdxResult CompositorOpenXR::GetKeyboardState(zdxStateSource source, int32_t frameIndex, zdxKeyboardState* state) {
-    if (!m_trackedKeyboard.IsTracking()) {
+    if (!m_xrKeyboardSpace.IsRunning()) {
         return zdxResult_WrongState;
     }
     *state = GetFrameState(source, frameIndex)->m_keyboardState;

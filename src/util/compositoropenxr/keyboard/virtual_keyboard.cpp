@@ -19,44 +19,34 @@ zdxResult ToKeyboardResult(XrResult result) {
     return ToResult(result, zdxResult_Failure);
 }
 
-void DestroyKeyboard(XrVirtualKeyboardCORVANE& keyboard) {
-    if (keyboard != XR_NULL_HANDLE) {
-        CHECK_XR(xrDestroyVirtualKeyboardCORVANE(keyboard));
-        keyboard = XR_NULL_HANDLE;
-    }
+XrResult DestroyKeyboard(XrVirtualKeyboardCORVANE keyboard) {
+    return CHECK_XR(xrDestroyVirtualKeyboardCORVANE(keyboard));
 }
 
 }  // namespace
 
 zdxResult CompositorOpenXR::CreateVirtualKeyboard(const void* /*createInfo*/) {
     RETURN_IF_REFUSED(CheckExtension(__func__).RequireQuietly(m_xrSession != XR_NULL_HANDLE, zdxResult_Failure));
-    const auto keyboard = m_virtualKeyboard.Lock();
-    if (*keyboard != XR_NULL_HANDLE) {
-        return zdxResult_Success;
-    }
     const XrVirtualKeyboardCreateInfoCORVANE createInfoXR;
-    XrVirtualKeyboardCORVANE created = XR_NULL_HANDLE;
-    if (XR_FAILED(CHECK_XR(xrCreateVirtualKeyboardCORVANE(m_xrSession, &createInfoXR, &created)))) {
-        return zdxResult_Failure;
-    }
-    *keyboard = created;
-    return zdxResult_Success;
+    return ToKeyboardResult(m_virtualKeyboard.Start([&](XrVirtualKeyboardCORVANE& keyboard) {
+        return CHECK_XR(xrCreateVirtualKeyboardCORVANE(m_xrSession, &createInfoXR, &keyboard));
+    }));
 }
 
 zdxResult CompositorOpenXR::DestroyVirtualKeyboard() {
     RETURN_IF_REFUSED(CheckExtension(__func__));
-    DestroyKeyboard(*m_virtualKeyboard.Lock());
+    m_virtualKeyboard.Stop(DestroyKeyboard);
     return zdxResult_Success;
 }
 
 void CompositorOpenXR::DestroyKeyboards() {
-    m_trackedKeyboard.Stop();
-    DestroyKeyboard(*m_virtualKeyboard.Lock());
+    StopKeyboardTracking();
+    m_virtualKeyboard.Stop(DestroyKeyboard);
 }
 
 zdxResult CompositorOpenXR::SendVirtualKeyboardInput(const zdxVirtualKeyboardInputInfo* info,
                                                      zdxPosef* interactorRootPose) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
     const XrVirtualKeyboardInputInfoCORVANE infoXR{.inputSource = info->InputSource,
                                                    .inputSpace = m_xrLocalSpace,
@@ -71,14 +61,14 @@ zdxResult CompositorOpenXR::SendVirtualKeyboardInput(const zdxVirtualKeyboardInp
 }
 
 zdxResult CompositorOpenXR::ChangeVirtualKeyboardTextContext(const char* textContext) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
     const XrVirtualKeyboardTextContextChangeInfoCORVANE changeInfo{.textContext = textContext};
     return ToKeyboardResult(CHECK_XR(xrChangeVirtualKeyboardTextContextCORVANE(*keyboard, &changeInfo)));
 }
 
 zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardSpaceCreateInfo* info, uint64_t* space) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
     const XrVirtualKeyboardSpaceCreateInfoCORVANE xrCreateInfo{.locationType = info->LocationType,
                                                                .poseInSpace = ToXr(info->PoseInSpace)};
@@ -91,7 +81,7 @@ zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardS
 }
 
 zdxResult CompositorOpenXR::SuggestVirtualKeyboardLocation(const zdxVirtualKeyboardLocationInfo* info) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
     const XrVirtualKeyboardLocationInfoCORVANE xrLocationInfo{.locationType = info->LocationType,
                                                               .space = m_xrLocalSpace,
@@ -101,13 +91,13 @@ zdxResult CompositorOpenXR::SuggestVirtualKeyboardLocation(const zdxVirtualKeybo
 }
 
 zdxResult CompositorOpenXR::GetVirtualKeyboardScale(float* scale) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
     return ToKeyboardResult(CHECK_XR(xrGetVirtualKeyboardScaleCORVANE(*keyboard, scale)));
 }
 
 zdxResult CompositorOpenXR::SetVirtualKeyboardModelVisibility(const zdxVirtualKeyboardModelVisibility* visibility) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
     const XrVirtualKeyboardModelVisibilityCORVANE visibilityXr{.modelKey = visibility->ModelKey,
                                                                .visible = visibility->Visible != zdxBool_False};
@@ -115,7 +105,7 @@ zdxResult CompositorOpenXR::SetVirtualKeyboardModelVisibility(const zdxVirtualKe
 }
 
 zdxResult CompositorOpenXR::GetVirtualKeyboardSound(zdxVirtualKeyboardSound* sound) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     const uint32_t capacity = sound->SampleCapacityInput;
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(sound->Samples, capacity, "Samples"));
     StagingArray<uint32_t> samples(capacity);
@@ -136,7 +126,7 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardSound(zdxVirtualKeyboardSound* sou
 // Unlike the sound, the answers below give their count even when the capacity is too small.
 
 zdxResult CompositorOpenXR::GetVirtualKeyboardSwipeTrailState(zdxVirtualKeyboardSwipeTrailState* state) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     const uint32_t capacity = state->TrailCapacityInput;
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(state->Trail, capacity, "Trail"));
     XrVirtualKeyboardSwipeTrailStateCORVANE swipeTrailStateXr{.trailCapacityInput = capacity, .trail = state->Trail};
@@ -151,7 +141,7 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardSwipeTrailState(zdxVirtualKeyboard
 }
 
 zdxResult CompositorOpenXR::GetVirtualKeyboardModelAnimationStates(zdxVirtualKeyboardModelAnimationStates* states) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     const uint32_t capacity = states->StateCapacityInput;
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(states->States, capacity, "States"));
     StagingArray<XrVirtualKeyboardAnimationStateCORVANE> animations(capacity);
@@ -170,7 +160,7 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardModelAnimationStates(zdxVirtualKey
 }
 
 zdxResult CompositorOpenXR::GetVirtualKeyboardDirtyTextures(zdxVirtualKeyboardTextureIds* ids) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     const uint32_t capacity = ids->TextureIdCapacityInput;
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(ids->TextureIds, capacity, "TextureIds"));
     XrVirtualKeyboardTextureIdsCORVANE textureIdsXr{.textureIdCapacityInput = capacity, .textureIds = ids->TextureIds};
@@ -182,7 +172,7 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardDirtyTextures(zdxVirtualKeyboardTe
 }
 
 zdxResult CompositorOpenXR::GetVirtualKeyboardTextureData(uint64_t textureId, zdxVirtualKeyboardTextureData* data) {
-    const auto keyboard = m_virtualKeyboard.Lock();
+    const auto keyboard = m_virtualKeyboard.Use();
     const uint32_t capacity = data->BufferCapacityInput;
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(data->Buffer, capacity, "Buffer"));
     XrVirtualKeyboardTextureDataCORVANE textureDataXr{.bufferCapacityInput = capacity, .buffer = data->Buffer};

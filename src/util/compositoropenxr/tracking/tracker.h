@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -24,6 +25,7 @@ public:
         const XrResult result = create(handle);
         if (XR_SUCCEEDED(result)) {
             m_handle.Store(handle);
+            m_running = true;
         }
         return result;
     }
@@ -32,6 +34,7 @@ public:
     template <class Destroy>
     XrResult Stop(Destroy destroy) {
         const std::lock_guard lock(m_startStopMutex);
+        m_running = false;
         Handle handle = std::exchange(*m_handle.Lock(), XR_NULL_HANDLE);
         return handle != XR_NULL_HANDLE ? destroy(handle) : XR_SUCCESS;
     }
@@ -39,9 +42,13 @@ public:
     /// Null while it is stopped. Stop waits for the result to go, so keep it for one runtime call only.
     LockedPtr<const Handle> Use() const { return m_handle.Lock(); }
 
+    /// Does not wait for a user that is in the runtime.
+    bool IsRunning() const { return m_running; }
+
 private:
     std::mutex m_startStopMutex;
     Guarded<Handle> m_handle;
+    std::atomic<bool> m_running = false;
 };
 
 }  // namespace Yot::Util
