@@ -1,6 +1,7 @@
 #include "allocation/busy_game.h"
 
 #include "allocation/counter.h"
+#include "sim/headset/tracked_keyboard.h"
 #include "support/passthrough.h"
 
 namespace Support {
@@ -29,11 +30,13 @@ void ReadTrackers() {
     zdxFaceState face;
     zdxEyeGazesState gazes;
     zdxBodyState body;
+    zdxKeyboardState keyboard;
     MUST_SUCCEED(zdx_GetHandState2(zdxStateSource_Frame, zdxFrameIndex_Current, zdxHand_Left, &hand));
     MUST_SUCCEED(zdx_GetFaceState(zdxStateSource_Frame, zdxFrameIndex_Current, &face));
     MUST_SUCCEED(zdx_GetEyeGazesState(zdxStateSource_Frame, zdxFrameIndex_Current, &gazes));
     MUST_SUCCEED(zdx_GetBodyState(zdxStateSource_Frame, zdxFrameIndex_Current, &body));
-    EXPECT_TRUE(face.IsValid && gazes.EyeGazes[zdxEye_Left].IsValid && body.IsActive);
+    MUST_SUCCEED(zdx_GetKeyboardState(zdxStateSource_Frame, zdxFrameIndex_Current, &keyboard));
+    EXPECT_TRUE(keyboard.IsActive && face.IsValid && gazes.EyeGazes[zdxEye_Left].IsValid && body.IsActive);
 }
 
 void UseControllers() {
@@ -72,6 +75,8 @@ BusyGame::BusyGame(std::function<void()> runFrame) : m_runFrame(std::move(runFra
     MUST_SUCCEED(zdx_StartFaceTracking());
     MUST_SUCCEED(zdx_StartEyeTracking());
     MUST_SUCCEED(zdx_StartBodyTracking());
+    const uint64_t keyboard = Sim::Read<Sim::TrackedKeyboard>().description.trackedKeyboardId;
+    MUST_SUCCEED(zdx_StartKeyboardTracking(keyboard));
     MUST_SUCCEED(zdx_SetHandNodePoseStateLatency(0.02));
     MUST_SUCCEED(zdx_InitializeAspexPassthrough());
 }
