@@ -512,7 +512,7 @@ private:
     // keyboard/
 
     bool CanTrackKeyboard() const;
-    void UpdateKeyboardTracking(OpenXRState& state);
+    void UpdateKeyboardTracking(XrTime displayTime, OpenXRState& state);
     void ReadRenderModelPaths();
     /// Of the tracked keyboard's space and the virtual keyboard, those that exist.
     void DestroyKeyboards();

@@ -18,6 +18,10 @@ Swapchain::~Swapchain() {
 std::vector<void*> Swapchain::Create(XrSession session, const XrSwapchainCreateInfo& swapchainCreateInfo,
                                      XrStructureType imageType,
                                      std::vector<XrSwapchainImageFoveationVulkanZQ>* foveationImages) {
+    if (swapchainCreateInfo.width == 0 || swapchainCreateInfo.height == 0) {
+        LOG_ERROR("A swapchain cannot be %u by %u pixels", swapchainCreateInfo.width, swapchainCreateInfo.height);
+        return {};
+    }
     XrSwapchain swapchain = XR_NULL_HANDLE;
     if (XR_FAILED(CHECK_XR(xrCreateSwapchain(session, &swapchainCreateInfo, &swapchain)))) {
         return {};

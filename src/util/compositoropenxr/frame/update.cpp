@@ -47,7 +47,7 @@ zdxResult CompositorOpenXR::Update(zdxStateSource source, int32_t frameIndex, do
             UpdateFaceTracking(displayTime, state);
             UpdateEyeTracking(displayTime, state);
             UpdateBodyTracking(displayTime, state);
-            UpdateKeyboardTracking(state);
+            UpdateKeyboardTracking(displayTime, state);
         }
         *frame.Edit() = state;
         AdvanceFrameIndex(source, frameIndex);

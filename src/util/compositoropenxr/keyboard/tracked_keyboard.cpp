@@ -22,14 +22,13 @@ zdxResult CompositorOpenXR::StopKeyboardTracking() {
     return zdxResult_Success;
 }
 
-void CompositorOpenXR::UpdateKeyboardTracking(OpenXRState& state) {
+void CompositorOpenXR::UpdateKeyboardTracking(XrTime displayTime, OpenXRState& state) {
     const auto space = m_xrKeyboardSpace.Use();
     if (*space == XR_NULL_HANDLE) {
         return;
     }
-    const double seconds = state.m_predictedDisplayTime;
     XrSpaceLocation location{XR_TYPE_SPACE_LOCATION};
-    if (XR_FAILED(CHECK_XR(xrLocateSpace(*space, m_xrAppSpace, ToXrTime(seconds), &location)))) {
+    if (XR_FAILED(CHECK_XR(xrLocateSpace(*space, m_xrAppSpace, displayTime, &location)))) {
         location = {};
     }
     const NodeFlags flags = ToNodeFlags(location.locationFlags);
@@ -38,7 +37,7 @@ void CompositorOpenXR::UpdateKeyboardTracking(OpenXRState& state) {
                              .PositionValid = flags.positionValid,
                              .OrientationTracked = flags.orientationTracked,
                              .PositionTracked = flags.positionTracked,
-                             .PoseState = RestingPoseState(FromXr(location.pose), seconds),
+                             .PoseState = RestingPoseState(FromXr(location.pose), state.m_predictedDisplayTime),
                              .Parameters = {0, 1, 0, 1}};
 }
 
