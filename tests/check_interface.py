@@ -3,10 +3,11 @@
 Usage: check_interface.py OBJDUMP LIBRARY HEADER_FOLDER
 """
 
-import pathlib
 import re
 import subprocess
 import sys
+
+from read_interface import functions, read_headers
 
 # Part of every Windows installation. The graphics DLLs are not listed: the library is handed its devices.
 WINDOWS_DLLS = {"advapi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "rpcrt4.dll", "user32.dll", "version.dll"}
@@ -17,17 +18,12 @@ GCC_NAME = "_Z22zdx_SetFunctionPointer15zdxFunctionTypePv"
 MICROSOFT_NAME = "?zdx_SetFunctionPointer@@YA?AW4zdxResult@@W4zdxFunctionType@@PEAX@Z"
 
 
-def declared_functions(folder):
-    text = "".join(header.read_text() for header in pathlib.Path(folder).glob("*.h"))
-    return set(re.findall(r"^ZDX_API\s[^;(]*?(\w+)\(", text, re.MULTILINE))
-
-
 def main(objdump, library, header_folder):
     def find(option, pattern):
         dump = subprocess.run([objdump, option, library], check=True, capture_output=True, text=True).stdout
         return set(re.findall(pattern, dump, re.MULTILINE))
 
-    declared = declared_functions(header_folder) - {CPP_FUNCTION} | {GCC_NAME}
+    declared = {name for _, name, _ in functions(read_headers(header_folder))} - {CPP_FUNCTION} | {GCC_NAME}
     problems = []
     if library.endswith(".dll"):
         declared.add(MICROSOFT_NAME)

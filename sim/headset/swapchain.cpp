@@ -110,7 +110,11 @@ XrResult CreateSwapchain(XrSession sessionHandle, const XrSwapchainCreateInfo* c
         report.chain.push_back(link->type);
     }
     const uint32_t count = IsStatic(info) ? 1 : State<SwapchainOptions>().imageCount;
-    auto images = CreateImages(*session.graphics, CheckedImageInfo(info, format->kind), count, report.images);
+    const XrSwapchainCreateInfo imageInfo = CheckedImageInfo(info, format->kind);
+    if (imageInfo.width * imageInfo.height > State<SwapchainOptions>().pixelsInMemory) {
+        return XR_ERROR_OUT_OF_MEMORY;
+    }
+    auto images = CreateImages(*session.graphics, imageInfo, count, report.images);
     auto densityMaps = CreateDensityMaps(*session.graphics, info.next, report);
 
     Swapchain& swapchain = Create<Swapchain>(&session);

@@ -1,6 +1,7 @@
 // Swapchains, whose images are real textures on the engine's device.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,7 +52,8 @@ struct Swapchain : Object {
 };
 
 struct SwapchainOptions {
-    uint32_t imageCount = 3;  // a static swapchain has one
+    uint32_t imageCount = 3;                                         // a static swapchain has one
+    uint32_t pixelsInMemory = std::numeric_limits<uint32_t>::max();  // larger images run out of memory
 };
 
 // The part of a swapchain that a layer shows.
