@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -120,14 +121,16 @@ private:
 
     PassthroughLayer* FindLayer(int32_t layerId, const char* purpose);
     XrResult CreateRuntimeLayer(zdxShape shape, uint64_t flags, XrPassthroughLayerZQ& handle) const;
+    void RunCameras(bool run);
     XrResult SetPaused(PassthroughLayer& layer, bool paused) const;
 
     bool HasMesh(XrTriangleMeshZQ mesh) const;
     GeometryInstance* FindInstance(uint64_t id);
     GeometryInstance* FindInstance(uint64_t id, const char* purpose);
-    /// Destroys the runtime's side of an instance that cannot go on.
-    void EndInstance(GeometryInstance& instance) const;
-    void DestroyGeometry();
+    /// Destroys the runtime's side of the instances that use a layer or a mesh, or of all. False if one remains; what
+    /// it uses must then remain too.
+    bool EndInstances(const std::function<bool(const GeometryInstance&)>& isAffected);
+    bool DestroyGeometry();
     /// Takes a frame state's lock, so it comes before the mutex.
     std::optional<XrTime> ReadDisplayTime() const;
     bool PushGeometryTransform(GeometryInstance& instance, const Transform& transform, std::optional<XrTime> time);
@@ -143,6 +146,7 @@ private:
     bool m_leavePending = false;
     FunctionTable m_functions;
     XrPassthroughZQ m_passthrough = XR_NULL_HANDLE;
+    bool m_camerasRun = false;
     std::vector<PassthroughLayer> m_layers;
     std::vector<XrTriangleMeshZQ> m_meshes;
     std::vector<GeometryInstance> m_geometryInstances;

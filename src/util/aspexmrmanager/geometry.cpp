@@ -25,20 +25,28 @@ AspexMrManager::GeometryInstance* AspexMrManager::FindInstance(uint64_t id, cons
     return instance;
 }
 
-void AspexMrManager::EndInstance(GeometryInstance& instance) const {
-    m_functions.xrDestroyGeometryInstanceZQ(instance.handle);
-    instance = {.id = instance.id};
+bool AspexMrManager::EndInstances(const std::function<bool(const GeometryInstance&)>& isAffected) {
+    for (GeometryInstance& instance : m_geometryInstances) {
+        if (instance.handle != XR_NULL_HANDLE && isAffected(instance)) {
+            if (XR_FAILED(m_functions.xrDestroyGeometryInstanceZQ(instance.handle))) {
+                return false;
+            }
+            instance = {.id = instance.id};
+        }
+    }
+    return true;
 }
 
-void AspexMrManager::DestroyGeometry() {
-    for (GeometryInstance& instance : m_geometryInstances) {
-        EndInstance(instance);
+bool AspexMrManager::DestroyGeometry() {
+    if (!EndInstances([](const GeometryInstance&) { return true; })) {
+        return false;
     }
     m_geometryInstances.clear();
     for (XrTriangleMeshZQ mesh : m_meshes) {
         m_functions.xrDestroyTriangleMeshZQ(mesh);
     }
     m_meshes.clear();
+    return true;
 }
 
 zdxResult AspexMrManager::CreateTriangleMesh(uint32_t /*reserved*/, const zdxVector3f* vertices, uint32_t vertexCount,
@@ -74,12 +82,8 @@ zdxResult AspexMrManager::DestroyTriangleMesh(uint64_t mesh) {
         LOG_ERROR("Invalid mesh ID provided to destroy: %llu", HandleValue(handle));
         return zdxResult_InvalidArgument;
     }
-    for (GeometryInstance& instance : m_geometryInstances) {
-        if (instance.mesh == handle) {
-            EndInstance(instance);
-        }
-    }
-    if (XR_FAILED(m_functions.xrDestroyTriangleMeshZQ(handle))) {
+    if (!EndInstances([&](const GeometryInstance& instance) { return instance.mesh == handle; }) ||
+        XR_FAILED(m_functions.xrDestroyTriangleMeshZQ(handle))) {
         return zdxResult_OperationFailed;
     }
     std::erase(m_meshes, handle);

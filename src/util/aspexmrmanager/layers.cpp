@@ -64,10 +64,8 @@ zdxResult AspexMrManager::CreatePassthroughLayer(zdxShape shape, uint64_t flags)
         LOG_ERROR("Failed to create a passthrough layer with error %i", result);
         return zdxResult_OperationFailed;
     }
-    if (m_layers.empty()) {
-        m_functions.xrPassthroughStartZQ(m_passthrough);
-    }
     m_layers.push_back(layer);
+    RunCameras(true);
     return zdxResult_Success;
 }
 
@@ -87,20 +85,24 @@ zdxResult AspexMrManager::DestroyPassthroughLayer(int32_t layerId) {
     if (layer == nullptr) {
         return zdxResult_InvalidArgument;
     }
-    for (GeometryInstance& instance : m_geometryInstances) {
-        if (instance.layer == layer->handle) {
-            EndInstance(instance);
-        }
+    if (!EndInstances([&](const GeometryInstance& instance) { return instance.layer == layer->handle; })) {
+        return zdxResult_OperationFailed;
     }
     if (const XrResult result = m_functions.xrDestroyPassthroughLayerZQ(layer->handle); XR_FAILED(result)) {
         LOG_ERROR("Failed to destroy a passthrough layer with error %i", result);
         return zdxResult_OperationFailed;
     }
     m_layers.erase(m_layers.begin() + (layer - m_layers.data()));
-    if (m_layers.empty()) {
-        m_functions.xrPassthroughPauseZQ(m_passthrough);
-    }
+    RunCameras(!m_layers.empty());
     return zdxResult_Success;
+}
+
+// After a failure the cameras are as they were, and the next change of the layers tries again.
+void AspexMrManager::RunCameras(bool run) {
+    if (run != m_camerasRun && XR_SUCCEEDED(run ? m_functions.xrPassthroughStartZQ(m_passthrough)
+                                                : m_functions.xrPassthroughPauseZQ(m_passthrough))) {
+        m_camerasRun = run;
+    }
 }
 
 XrResult AspexMrManager::SetPaused(PassthroughLayer& layer, bool paused) const {

@@ -106,8 +106,7 @@ zdxResult AspexMrManager::Shutdown() {
 }
 
 zdxResult AspexMrManager::DestroyPassthrough() {
-    DestroyGeometry();
-    if (XR_FAILED(m_functions.xrDestroyPassthroughZQ(m_passthrough))) {
+    if (!DestroyGeometry() || XR_FAILED(m_functions.xrDestroyPassthroughZQ(m_passthrough))) {
         return zdxResult_OperationFailed;
     }
     ForgetObjects();  // the layers have ended with the passthrough object
@@ -119,6 +118,7 @@ void AspexMrManager::ForgetObjects() {
     m_meshes.clear();
     m_layers.clear();
     m_passthrough = XR_NULL_HANDLE;
+    m_camerasRun = false;
     m_functions = {};
     m_state = InitializationState::None;
     m_leavePending = false;
@@ -153,11 +153,12 @@ void AspexMrManager::OnVrModeLeave() {
         return;
     }
     // Whatever the runtime fails to destroy here goes with the session.
-    DestroyGeometry();
-    for (const PassthroughLayer& layer : m_layers) {
-        m_functions.xrDestroyPassthroughLayerZQ(layer.handle);
+    if (DestroyGeometry()) {
+        for (const PassthroughLayer& layer : m_layers) {
+            m_functions.xrDestroyPassthroughLayerZQ(layer.handle);
+        }
+        m_functions.xrDestroyPassthroughZQ(m_passthrough);
     }
-    m_functions.xrDestroyPassthroughZQ(m_passthrough);
     ForgetObjects();
     m_state = InitializationState::Pending;
     m_leavePending = true;
