@@ -16,6 +16,15 @@ bool ChangesColors(const zdxLayerSubmit& submit) {
            bit_cast<Channels>(submit.ColorOffset) != Channels{};
 }
 
+bool RuntimeKnows(zdxShape shape) {
+    switch (shape) {
+        case zdxShape_Cylinder: return IsAvailable(Extension::KHR_composition_layer_cylinder);
+        case zdxShape_Cubemap: return IsAvailable(Extension::KHR_composition_layer_cube);
+        case zdxShape_Equirect: return IsAvailable(Extension::KHR_composition_layer_equirect2);
+        default: return true;
+    }
+}
+
 void AppendEngineLayer(const XrCompositionLayerBaseHeader& layer, size_t layerIndex, FrameLayers& layers) {
     if (layer.type != XR_TYPE_COMPOSITION_LAYER_PROJECTION || layerIndex == 0) {
         layers.Append(layer);
@@ -124,6 +133,16 @@ bool CompositorOpenXR::CalculateLayer(const std::shared_ptr<Compositor::Layer>& 
                              CalculateImageRect(submit, eye), sliced ? static_cast<uint32_t>(eye) : 0}};
     };
     const EyeTargets targets{targetOf(zdxEye_Left), targetOf(zdxEye_Right)};
+    // The runtime would refuse the whole frame for either.
+    if (!RuntimeKnows(shape)) {
+        LOG_ERROR_ONCE("Layers of shape %d are left out: their OpenXR extension is not enabled",
+                       static_cast<int>(shape));
+        return false;
+    }
+    if (targets[0].space == XR_NULL_HANDLE) {
+        LOG_ERROR_ONCE("Layers are left out: there is no space to place them in");
+        return false;
+    }
 
     switch (shape) {
         case zdxShape_EyeFov: AppendProjection(layer, submit, targets, state.m_xrViews, records, layers); break;

@@ -169,7 +169,10 @@ XrResult CompositorOpenXR::SubmitFrame(std::span<const zdxLayerSubmit> submits, 
                                       .environmentBlendMode = m_environmentBlendMode,
                                       .layerCount = layers.Count(),
                                       .layers = layers.Headers()};
-    return CHECK_XR(xrEndFrame(m_xrSession, &frameEndInfo));
+    const XrResult result = CHECK_XR(xrEndFrame(m_xrSession, &frameEndInfo));
+    // The runtime takes a frame whose eye buffers had no space to be shown in, but that is no success for the engine.
+    const bool lacksSpace = !m_useExternalXrObjects && m_xrAppSpace == XR_NULL_HANDLE;
+    return XR_SUCCEEDED(result) && lacksSpace ? XR_ERROR_HANDLE_INVALID : result;
 }
 
 }  // namespace Yot::Util
