@@ -466,6 +466,8 @@ private:
     void DestroyXrActions();
     /// Makes m_xrHandSpace and, for the library's own session, attaches the action set.
     void AttachXrActions();
+    /// Until they are, the runtime refuses every use of the actions.
+    bool AreActionsAttached() const;
     void SyncXrActions() const;
     void UpdateControllerPoses(XrTime displayTime, OpenXRState& state);
     zdxControllerState5 ReadControllerState(ControllerMapping map);
@@ -527,7 +529,7 @@ private:
 
     zdxTrackingOrigin MatchTrackingOrigin(XrSpace appSpace) const;
 
-    /// The engine's session that the library's action set was attached to.
+    /// The session that the library's action set was attached to.
     std::atomic<XrSession> m_sessionWithActionSet = XR_NULL_HANDLE;
 };
 

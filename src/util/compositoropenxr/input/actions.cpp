@@ -34,15 +34,22 @@ void CompositorOpenXR::AttachXrActions() {
     XrActionSet actionSet = m_actionSet.Handle();
     if (!m_useExternalXrObjects && actionSet != XR_NULL_HANDLE) {
         const XrSessionActionSetsAttachInfo attachInfo{XR_TYPE_SESSION_ACTION_SETS_ATTACH_INFO, nullptr, 1, &actionSet};
-        CHECK_XR_ERROR(xrAttachSessionActionSets(m_xrSession, &attachInfo));
+        if (XR_SUCCEEDED(CHECK_XR_ERROR(xrAttachSessionActionSets(m_xrSession, &attachInfo)))) {
+            m_sessionWithActionSet = m_xrSession.load();
+        }
     }
 }
 
+bool CompositorOpenXR::AreActionsAttached() const {
+    XrSession session = m_xrSession;
+    return session != XR_NULL_HANDLE && session == m_sessionWithActionSet;
+}
+
 void CompositorOpenXR::SyncXrActions() const {
-    const XrActiveActionSet activeSet{m_actionSet.Handle(), XR_NULL_PATH};
-    if (activeSet.actionSet == XR_NULL_HANDLE) {
+    if (!AreActionsAttached()) {
         return;
     }
+    const XrActiveActionSet activeSet{m_actionSet.Handle(), XR_NULL_PATH};
     const XrActionsSyncInfo syncInfo{XR_TYPE_ACTIONS_SYNC_INFO, nullptr, 1, &activeSet};
     if (CHECK_XR(xrSyncActions(m_xrSession, &syncInfo)) == XR_ERROR_ACTIONSET_NOT_ATTACHED) {
         LOG_ERROR_ONCE(

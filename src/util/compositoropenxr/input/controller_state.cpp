@@ -90,7 +90,9 @@ zdxControllerState5 CompositorOpenXR::ReadControllerState(ControllerMapping map)
     if (presence.connected != zdxController_None) {
         state.ConnectedControllers = presence.connected;
         state.Buttons = presence.gestureButtons;
-        map(m_actionSet, session, state);
+        if (AreActionsAttached()) {
+            map(m_actionSet, session, state);
+        }
     }
     m_controllers.UpdateActiveControllers(presence.connected, IsControllerInUse(state));
     return state;
@@ -107,7 +109,8 @@ zdxResult CompositorOpenXR::GetCurrentInteractionProfile(zdxHand hand, zdxIntera
     *interactionProfile = zdxInteractionProfile_None;
     const XrPath handPath = m_actionSet.SubactionPath(hand);
     XrInteractionProfileState interactionProfileState{XR_TYPE_INTERACTION_PROFILE_STATE};
-    if (XR_FAILED(CHECK_XR(xrGetCurrentInteractionProfile(m_xrSession, handPath, &interactionProfileState)))) {
+    if (!AreActionsAttached() || handPath == XR_NULL_PATH ||
+        XR_FAILED(CHECK_XR(xrGetCurrentInteractionProfile(m_xrSession, handPath, &interactionProfileState)))) {
         return zdxResult_Failure;
     }
 

@@ -66,7 +66,7 @@ zdxResult CompositorOpenXR::ApplyHaptics(zdxController controllerMask, zdxHaptic
                 continue;
             }
             const XrHapticActionInfo hapticActionInfo = DescribeOutput(m_actionSet, output.action, hand);
-            if (!offered || hapticActionInfo.action == XR_NULL_HANDLE) {
+            if (!offered || !AreActionsAttached() || hapticActionInfo.action == XR_NULL_HANDLE) {
                 outcome = zdxResult_Failure;
                 continue;
             }
@@ -123,7 +123,8 @@ zdxResult CompositorOpenXR::GetControllerSampleRateHz(zdxController controllerMa
         return zdxResult_WrongState;
     }
     const std::optional<zdxHand> hand = OnlySide(controllerMask);
-    if (!IsAvailable(Extension::ZQ_haptic_pcm) || !hand || m_actionSet.Action(kMainOutput) == XR_NULL_HANDLE) {
+    if (!IsAvailable(Extension::ZQ_haptic_pcm) || !hand || !AreActionsAttached() ||
+        m_actionSet.Action(kMainOutput) == XR_NULL_HANDLE) {
         return zdxResult_Failure;
     }
     const XrHapticActionInfo hapticActionInfo = DescribeOutput(m_actionSet, kMainOutput, *hand);

@@ -18,8 +18,8 @@ namespace Yot::Util {
 template <class Function>
 class XrEntry;
 
-/// An OpenXR function that is always safe to call. It answers for the runtime when it is not bound, and when the
-/// object it works on, or a space among its arguments, was never created.
+/// An OpenXR function that is always safe to call. It answers for the runtime when it is not bound, when the object
+/// it works on, or a space among its arguments, was never created, and when a time among them could not be read.
 template <class First, class... Rest>
 class XrEntry<XrResult(XRAPI_PTR*)(First, Rest...)> {
 public:
@@ -29,6 +29,9 @@ public:
         }
         if (IsNull<kFirstIsHandle>(first) || (IsNull<std::is_same_v<Rest, XrSpace>>(rest) || ...)) {
             return XR_ERROR_HANDLE_INVALID;
+        }
+        if ((IsNoTime(rest) || ...)) {
+            return XR_ERROR_TIME_INVALID;
         }
         return m_function(first, rest...);
     }
@@ -51,6 +54,15 @@ private:
     static bool IsNull([[maybe_unused]] T argument) {
         if constexpr (IsHandle) {
             return argument == XR_NULL_HANDLE;
+        } else {
+            return false;
+        }
+    }
+
+    template <class T>
+    static bool IsNoTime([[maybe_unused]] T argument) {
+        if constexpr (std::is_same_v<T, XrTime>) {
+            return argument <= 0;
         } else {
             return false;
         }

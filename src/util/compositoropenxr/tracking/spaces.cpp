@@ -203,6 +203,9 @@ XrResult CompositorOpenXR::LocateEyeViewsInternal(XrTime displayTime, XrViewStat
     if (locateInfo.space == XR_NULL_HANDLE) {
         return XR_ERROR_HANDLE_INVALID;
     }
+    if (displayTime <= 0) {
+        return XR_ERROR_TIME_INVALID;
+    }
     XrView* views = located.data();
     uint32_t viewCount = kEyeCount;
     const XrResult result = CHECK_XR(xrLocateViews(m_xrSession, &locateInfo, &viewState, viewCount, &viewCount, views));
