@@ -142,12 +142,16 @@ void HeadsetTest::BeginFrame() {
 }
 
 zdxResult HeadsetTest::EndFrame(const std::vector<zdxLayerSubmit>& submits) {
+    return EndFrame(m_frameIndex++, submits);
+}
+
+zdxResult HeadsetTest::EndFrame(int32_t frameIndex, const std::vector<zdxLayerSubmit>& submits) {
     std::vector<const zdxLayerSubmit*> pointers;
     pointers.reserve(submits.size());
     for (const zdxLayerSubmit& submit : submits) {
         pointers.push_back(&submit);
     }
-    return zdx_EndFrame4(m_frameIndex++, pointers.data(), static_cast<int32_t>(pointers.size()), nullptr);
+    return zdx_EndFrame4(frameIndex, pointers.data(), static_cast<int32_t>(pointers.size()), nullptr);
 }
 
 void HeadsetTest::RunFrame(std::vector<zdxLayerSubmit> others) {

@@ -73,6 +73,7 @@ protected:
     void BeginFrame();
     // Ends it with exactly these submits, and moves m_frameIndex on.
     zdxResult EndFrame(const std::vector<zdxLayerSubmit>& submits);
+    static zdxResult EndFrame(int32_t frameIndex, const std::vector<zdxLayerSubmit>& submits);
     // A whole frame, with m_eyeLayer and then the others.
     void RunFrame(std::vector<zdxLayerSubmit> others = {});
 
