@@ -1,0 +1,246 @@
+// An engine's threads at work side by side, while the wearer recenters, takes the headset off and puts it on again.
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "sim/headset/render_models.h"
+#include "support/passthrough.h"
+#include "util/base/guarded.h"
+
+namespace Support {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AnyOf;
+
+#define EXPECT_SUCCESS(call) EXPECT_EQ(call, zdxResult_Success)
+
+// The last frame that a thread has taken through one of its steps.
+class Milestone {
+public:
+    void Reach(int32_t frame) {
+        const std::lock_guard lock(m_mutex);
+        m_frame = frame;
+        m_changed.notify_all();
+    }
+
+    void Await(int32_t frame) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_frame >= frame; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int32_t m_frame = 0;
+};
+
+template <class Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Where the game thread's wait for a frame falls in the render thread's work on the frame before.
+enum class Lead {
+    Always,     // before its end, so that there is never a moment without a frame in flight
+    Sometimes,  // wherever it happens to
+};
+
+class EngineThreads : public PassthroughTest, public testing::WithParamInterface<Lead> {
+protected:
+    void GameThread() {
+        for (int32_t frame = 1; frame <= m_lastFrame; ++frame) {
+            m_ended.Await(frame - 2);
+            EXPECT_SUCCESS(zdx_WaitToBeginFrame(frame));
+            EXPECT_SUCCESS(zdx_Update3(zdxStateSource_Frame, frame, 0));
+            if (m_quit) {
+                m_lastFrame = frame;
+            }
+            m_updated.Reach(frame);
+            Query();
+            m_events += PollEvents().size();
+        }
+    }
+
+    void RenderThread() {
+        for (int32_t frame = 1; frame <= m_lastFrame; ++frame) {
+            m_updated.Await(frame);
+            EXPECT_SUCCESS(zdx_BeginFrame4(frame, nullptr));
+            if (GetParam() == Lead::Always && frame < m_lastFrame) {
+                m_updated.Await(frame + 1);
+            }
+            std::vector<TestLayer> layers = m_overlays.Load();
+            layers.insert(layers.begin(), m_eyeLayer);
+            // An overlay may have been destroyed since; the frame is then refused, and is still there to be ended.
+            if (const zdxResult result = End(frame, layers); result != zdxResult_Success) {
+                EXPECT_EQ(result, zdxResult_OperationFailed);
+                EXPECT_SUCCESS(End(frame, {m_eyeLayer}));
+            }
+            m_ended.Reach(frame);
+        }
+    }
+
+    void ContentThread() {
+        for (; !m_quit; ++m_contentRounds) {
+            const TestLayer quad = SetupLayer(zdxShape_Quad);
+            const TestLayer projected = SetupLayer(zdxShape_SurfaceProjectedPassthrough);
+            m_overlays.Store({quad, projected});
+            const uint64_t mesh = CreateSquareMesh();
+            const uint64_t surface = AddSurface(projected.id, mesh, MatrixOf(Sim::kIdentity));
+            StartTrackers();
+            for (const float x : {1.0f, 2.0f, 3.0f}) {
+                // Nothing can be moved while the session is stopped.
+                const Matrix matrix = MatrixOf({Sim::kNoRotation, {x, 0, 0}});
+                EXPECT_THAT(zdx_UpdateAspexPassthroughGeometryTransform(surface, matrix.data()),
+                            AnyOf(zdxResult_Success, zdxResult_OperationFailed));
+                EXPECT_SUCCESS(zdx_SetTiledMultiResLevel(static_cast<zdxTiledMultiResLevel>(x)));
+                std::this_thread::sleep_for(100us);
+            }
+            StopTrackers();
+            EXPECT_SUCCESS(zdx_DestroyLayer(quad.id));
+            EXPECT_SUCCESS(zdx_DestroyLayer(projected.id));
+            m_overlays.Store({});
+            EXPECT_SUCCESS(zdx_DestroyAspexPassthroughGeometryInstance(surface));
+            EXPECT_SUCCESS(zdx_DestroyAspexTriangleMesh(mesh));
+        }
+    }
+
+    // Returns early if the library gets stuck.
+    void Wear() {
+        for (int32_t round = 1; round <= kRounds; ++round) {
+            ASSERT_TRUE(AllMoveOn());
+            Sim::Recenter();
+            ASSERT_TRUE(Eventually([&] {
+                int32_t count = 0;
+                return zdx_GetLocalTrackingSpaceRecenterCount(&count) == zdxResult_Success && count == round;
+            }));
+            ASSERT_TRUE(AllMoveOn());
+
+            Sim::TakeOff();
+            ASSERT_TRUE(Eventually([] { return Sim::SessionState() == XR_SESSION_STATE_IDLE; })) << "It never stops";
+            // Only once, because each layer that is set up meanwhile waits a while for the session.
+            if (round == 1) {
+                ASSERT_TRUE(ContentMovesOn());
+            }
+            Sim::PutOn();
+            ASSERT_TRUE(Eventually([] { return Sim::SessionState() == XR_SESSION_STATE_FOCUSED; }));
+        }
+        ASSERT_TRUE(AllMoveOn());
+    }
+
+    static constexpr int32_t kRounds = 5;
+    std::atomic<bool> m_quit = false;
+    size_t m_events = 0;
+
+private:
+    static zdxResult End(int32_t frame, const std::vector<TestLayer>& layers) {
+        std::vector<zdxLayerSubmit> submits;
+        submits.reserve(layers.size());
+        for (const TestLayer& layer : layers) {
+            submits.push_back(Submit(layer, frame));
+        }
+        return EndFrame(frame, submits);
+    }
+
+    // What most of these answer depends on the moment, so they are here for the sanitizers and the headset to judge.
+    static void Query() {
+        zdxPoseStatef pose{};
+        for (const zdxNode node : {zdxNode_Head, zdxNode_HandLeft}) {
+            EXPECT_SUCCESS(zdx_GetNodePoseState3(zdxStateSource_Frame, zdxFrameIndex_Current, node, &pose));
+            zdx_GetNodePoseStateImmediate(node, &pose);
+        }
+        zdxControllerState5 controllers{};
+        EXPECT_SUCCESS(zdx_GetControllerState5(zdxController_BothControllers, &controllers));
+        zdx_SetControllerVibration2(zdxController_Left, 0, 1);
+        zdxHandState hand{};
+        zdx_GetHandState(zdxStateSource_Frame, zdxHand_Left, &hand);
+        zdxFaceState face{};
+        EXPECT_SUCCESS(zdx_GetFaceState(zdxStateSource_Frame, zdxFrameIndex_Current, &face));
+        zdxEyeGazesState gazes{};
+        EXPECT_SUCCESS(zdx_GetEyeGazesState(zdxStateSource_Frame, zdxFrameIndex_Current, &gazes));
+        zdxBodyState body{};
+        EXPECT_SUCCESS(zdx_GetBodyState(zdxStateSource_Frame, zdxFrameIndex_Current, &body));
+        zdxSkeleton2 skeleton{};
+        zdx_GetSkeleton2(zdxSkeletonType_Body, &skeleton);
+        zdxKeyboardState keyboard{};
+        zdx_GetKeyboardState(zdxStateSource_Frame, zdxFrameIndex_Current, &keyboard);
+        float value = 0;
+        zdx_GetVirtualKeyboardScale(&value);
+        zdx_GetPerfMetricsFloat(zdxPerfMetrics_App_CpuFrameTime, &value);
+        EXPECT_SUCCESS(zdx_GetSystemDisplayFrequency2(&value));
+        zdxBool flag = zdxBool_False;
+        EXPECT_SUCCESS(zdx_GetAppHasInputFocus(&flag));
+        EXPECT_SUCCESS(zdx_GetBoundaryConfigured2(&flag));
+        EXPECT_SUCCESS(zdx_GetBodyTrackingEnabled(&flag));
+    }
+
+    static void StartTrackers() {
+        EXPECT_SUCCESS(zdx_StartFaceTracking());
+        EXPECT_SUCCESS(zdx_StartEyeTracking());
+        EXPECT_SUCCESS(zdx_StartBodyTracking());
+        zdxKeyboardDescription keyboard{};
+        EXPECT_SUCCESS(zdx_GetSystemKeyboardDescription(0, &keyboard));
+        EXPECT_SUCCESS(zdx_StartKeyboardTracking(keyboard.TrackedKeyboardId));
+        EXPECT_SUCCESS(zdx_CreateVirtualKeyboard(nullptr));
+        // Its event goes to the game thread.
+        const zdxVirtualKeyboardModelVisibility shown{Sim::kVirtualKeyboardModelKey, zdxBool_True};
+        EXPECT_SUCCESS(zdx_SetVirtualKeyboardModelVisibility(&shown));
+    }
+
+    static void StopTrackers() {
+        for (const auto stop : {zdx_StopFaceTracking, zdx_StopEyeTracking, zdx_StopBodyTracking,
+                                zdx_StopKeyboardTracking, zdx_DestroyVirtualKeyboard}) {
+            EXPECT_SUCCESS(stop());
+        }
+    }
+
+    // Whether the content thread gets through a whole round.
+    bool ContentMovesOn() const {
+        const int32_t rounds = m_contentRounds + 2;
+        return Eventually([&] { return m_contentRounds >= rounds; });
+    }
+
+    bool AllMoveOn() const {
+        const uint64_t frames = Sim::LastFrame().number + 10;
+        return ContentMovesOn() && Eventually([&] { return Sim::LastFrame().number >= frames; });
+    }
+
+    Milestone m_updated;
+    Milestone m_ended;
+    std::atomic<int32_t> m_lastFrame = std::numeric_limits<int32_t>::max();
+    std::atomic<int32_t> m_contentRounds = 0;
+    Yot::Util::Guarded<std::vector<TestLayer>> m_overlays;
+};
+
+TEST_P(EngineThreads, RunThroughRecentersAndStops) {
+    StartPassthrough();
+    // The log's lock would order the threads, and so hide races.
+    zdx_SetLogCallback2([](int32_t, const char*, size_t) {});
+    std::thread threads[] = {std::thread([this] { GameThread(); }), std::thread([this] { RenderThread(); }),
+                             std::thread([this] { ContentThread(); })};
+    Wear();
+    m_quit = true;
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(Sim::CallCount("xrEndSession"), kRounds);
+    EXPECT_EQ(Sim::CallCount("xrEndFrame"), Sim::CallCount("xrWaitFrame")) << "A stop cut a frame short";
+    EXPECT_GT(m_events, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EngineThreads, testing::Values(Lead::Always, Lead::Sometimes),
+                         [](const auto& run) { return run.param == Lead::Always ? "AlwaysAhead" : "SometimesAhead"; });
+
+}  // namespace
+}  // namespace Support
