@@ -53,7 +53,8 @@ zdxResult CompositorOpenXR::SendVirtualKeyboardInput(const zdxVirtualKeyboardInp
                                                    .inputPoseInSpace = ToXr(info->InputPose),
                                                    .inputState = info->InputState};
     XrPosef interactorRootPoseXR = ToXr(*interactorRootPose);
-    if (XR_FAILED(CHECK_XR(xrSendVirtualKeyboardInputCORVANE(*keyboard, &infoXR, &interactorRootPoseXR)))) {
+    if (infoXR.inputSpace == XR_NULL_HANDLE ||
+        XR_FAILED(CHECK_XR(xrSendVirtualKeyboardInputCORVANE(*keyboard, &infoXR, &interactorRootPoseXR)))) {
         return zdxResult_Failure;
     }
     *interactorRootPose = FromXr(interactorRootPoseXR);
@@ -87,6 +88,9 @@ zdxResult CompositorOpenXR::SuggestVirtualKeyboardLocation(const zdxVirtualKeybo
                                                               .space = m_xrLocalSpace,
                                                               .poseInSpace = ToXr(info->PoseInSpace),
                                                               .scale = info->Scale};
+    if (xrLocationInfo.space == XR_NULL_HANDLE) {
+        return zdxResult_Failure;
+    }
     return ToKeyboardResult(CHECK_XR(xrSuggestVirtualKeyboardLocationCORVANE(*keyboard, &xrLocationInfo)));
 }
 

@@ -18,6 +18,9 @@ zdxResult CompositorOpenXR::CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo
         LOG_ERROR("[CreateSpatialAnchor] Invalid zdxReferenceSpaceType: %d", origin);
         return zdxResult_InvalidArgument;
     }
+    if (*space == XR_NULL_HANDLE) {
+        return zdxResult_OperationFailed;
+    }
     const XrSpatialAnchorCreateInfoZQ xrCreateInfo{
         .space = *space, .poseInSpace = ToXr(info->PoseInSpace), .time = ToXrTime(info->Time)};
     return ToResult(CHECK_XR(xrCreateSpatialAnchorZQ(m_xrSession, &xrCreateInfo, requestId)));
