@@ -57,7 +57,24 @@ private:
         }
 
         void ChangeTrackingOrigin() override { TRY(zdx_SetTrackingOriginType2(zdxTrackingOrigin_Stage)); }
-        void Stop() override { TRY(zdx_Shutdown2()); }
+
+        void Stop() override {
+            SubmitOldestFrame();
+            TRY(zdx_Shutdown2());
+        }
+
+        // The oldest interface makes eye textures of its own.
+        void SubmitOldestFrame() {
+            const auto resultOf = [](zdxBool succeeded) { return succeeded ? zdxResult_Success : zdxResult_Failure; };
+            const int32_t frame = ++m_frameIndex;
+            void* texture = nullptr;
+            if (TRY(resultOf(zdx_SetupDistortionWindow())) &&
+                TRY(resultOf(zdx_SetupEyeTexture(zdxEye_Left, 0, m_test.LayerDevice(), 16, 16, 1, 1, &texture))) &&
+                TRY(zdx_WaitToBeginFrame(frame)) && TRY(resultOf(zdx_Update(frame))) &&
+                TRY(resultOf(zdx_BeginFrame(frame)))) {
+                TRY(resultOf(zdx_EndFrame(frame)));
+            }
+        }
 
         Faults& m_test;
         TestLayer m_eyes;
