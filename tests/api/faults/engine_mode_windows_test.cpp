@@ -40,7 +40,7 @@ private:
     Sim::Engine& m_engine;
 };
 
-class EngineFaultSweep : public EngineTest, public testing::WithParamInterface<FailingCalls> {};
+class EngineFaultSweep : public EngineTest, public testing::WithParamInterface<SweepCase> {};
 
 TEST_P(EngineFaultSweep, DoesNoLastingHarm) {
     Sweep(
@@ -51,7 +51,7 @@ TEST_P(EngineFaultSweep, DoesNoLastingHarm) {
         GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(, EngineFaultSweep, kFailingCalls, [](const auto& run) { return NameOf(run.param); });
+INSTANTIATE_SWEEP(EngineFaultSweep);
 
 }  // namespace
 }  // namespace Support

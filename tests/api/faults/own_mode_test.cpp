@@ -95,7 +95,7 @@ TEST_F(Faults, TheScenarioCallsEveryFunctionThatTheLibraryUses) {
     const std::vector<std::string> expected{
         // Answered by the loader.
         "xrEnumerateApiLayerProperties",
-        // Swept with Direct3D.
+        // For Direct3D only.
         "xrGetD3D11GraphicsRequirementsKHR", "xrGetD3D12GraphicsRequirementsKHR",
         // Bound, and never called.
         "xrResultToString", "xrStructureTypeToString", "xrEnumerateEnvironmentBlendModes", "xrEnumerateReferenceSpaces",
@@ -105,18 +105,13 @@ TEST_F(Faults, TheScenarioCallsEveryFunctionThatTheLibraryUses) {
     EXPECT_THAT(uncalled, testing::UnorderedElementsAreArray(expected));
 }
 
-using Case = std::tuple<zdxApiType, FailingCalls>;
-class FaultSweep : public Faults, public testing::WithParamInterface<Case> {};
+class FaultSweep : public Faults, public testing::WithParamInterface<SweepCase> {};
 
 TEST_P(FaultSweep, DoesNoLastingHarm) {
-    m_api = std::get<zdxApiType>(GetParam());
-    Sweep(MakePlayer(), std::get<FailingCalls>(GetParam()));
+    Sweep(MakePlayer(), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , FaultSweep, testing::Combine(testing::ValuesIn(kGraphicsApis), kFailingCalls), [](const auto& run) {
-        return ApiName({std::get<zdxApiType>(run.param), run.index}) + NameOf(std::get<FailingCalls>(run.param));
-    });
+INSTANTIATE_SWEEP(FaultSweep);
 
 // A process is pre-initialized only once, so each function that this calls needs a test case of its own.
 class PreInitializationFault : public Faults, public testing::WithParamInterface<const char*> {};

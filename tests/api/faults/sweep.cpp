@@ -41,10 +41,6 @@ bool ScriptFault(const std::string& function, uint64_t callCount, FailingCalls c
 
 }  // namespace
 
-std::string NameOf(FailingCalls calls) {
-    return std::array{"AllCalls", "FirstCall", "MiddleCall", "LastCall"}.at(static_cast<size_t>(calls));
-}
-
 Outcome PlayCleanly(const Player& play) {
     Outcome outcome = PlayQuietly(play);
     EXPECT_THAT(outcome.failedCalls, testing::IsEmpty());
@@ -76,17 +72,18 @@ void PlayWithFault(const Player& play, const std::string& failing) {
     ExpectHeadsetLeftClean();
 }
 
-void Sweep(const Player& play, FailingCalls calls) {
+void Sweep(const Player& play, const SweepCase& sweep) {
     // The first run in a process makes calls that no later one repeats.
     PlayCleanly(play);
     Sim::Reset();
     const Outcome clean = PlayCleanly(play);
     ASSERT_FALSE(testing::Test::HasFailure());
 
+    size_t index = 0;
     for (const auto& [function, callCount] : CountCalls()) {
         SCOPED_TRACE(function + " fails");
         Sim::Reset();
-        if (ScriptFault(function, callCount, calls)) {
+        if (index++ % sweep.stride == sweep.offset && ScriptFault(function, callCount, sweep.calls)) {
             PlayWithFault(play, function);
             EXPECT_EQ(PlayCleanly(play).layersShown, clean.layersShown);
         }

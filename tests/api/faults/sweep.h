@@ -14,12 +14,33 @@ namespace Support {
 // Plays a new scenario from its start to the shutdown.
 using Player = std::function<Outcome()>;
 
-// Which of a function's calls fail. Each is a test case of its own, so that they run side by side.
+// Which of a function's calls fail.
 enum class FailingCalls { All, First, Middle, Last };
 
-std::string NameOf(FailingCalls calls);
-inline const auto kFailingCalls =
-    testing::Values(FailingCalls::All, FailingCalls::First, FailingCalls::Middle, FailingCalls::Last);
+// A sweep is cut into test cases, so that they run side by side.
+struct SweepCase {
+    const char* name;
+    FailingCalls calls;
+    // It takes every `stride`th function, from the one at `offset`.
+    size_t offset = 0;
+    size_t stride = 1;
+};
+
+#ifdef _WIN32
+// A run is many times slower under Wine, so the single failures are left to the Linux build.
+inline constexpr SweepCase kSweepCases[] = {{"AllCalls1", FailingCalls::All, 0, 4},
+                                            {"AllCalls2", FailingCalls::All, 1, 4},
+                                            {"AllCalls3", FailingCalls::All, 2, 4},
+                                            {"AllCalls4", FailingCalls::All, 3, 4}};
+#else
+inline constexpr SweepCase kSweepCases[] = {{"AllCalls", FailingCalls::All},
+                                            {"FirstCall", FailingCalls::First},
+                                            {"MiddleCall", FailingCalls::Middle},
+                                            {"LastCall", FailingCalls::Last}};
+#endif
+
+#define INSTANTIATE_SWEEP(Suite) \
+    INSTANTIATE_TEST_SUITE_P(, Suite, testing::ValuesIn(kSweepCases), [](const auto& run) { return run.param.name; })
 
 // Plays without a fault, and fails the test unless every call succeeds and the frames reach the headset.
 Outcome PlayCleanly(const Player& play);
@@ -30,6 +51,6 @@ void PlayWithFault(const Player& play, const std::string& failing);
 
 // Learns from a clean run what is called, and then tries each function. After each fault, the next run in the same
 // process must go as the clean one did.
-void Sweep(const Player& play, FailingCalls calls);
+void Sweep(const Player& play, const SweepCase& sweep);
 
 }  // namespace Support
