@@ -26,7 +26,8 @@ void Scenario::UseSystem() {
     }
     float value = 0;
     TRY(zdx_GetSystemDisplayFrequency2(&value));
-    TRY(zdx_GetPerfMetricsFloat(zdxPerfMetrics_App_CpuFrameTime, &value));
+    zdxBool measured = zdxBool_False;
+    TRY(zdx_IsPerfMetricsSupported(zdxPerfMetrics_App_CpuFrameTime, &measured));
     TRY(zdx_SetSuggestedGpuPerformanceLevel(zdxPerformanceLevel_Boost));
     if (zdxColorSpace colorSpace = 0; TRY(zdx_GetHmdColorDesc(&colorSpace))) {
         TRY(zdx_SetClientColorDesc(colorSpace));
