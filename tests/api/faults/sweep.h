@@ -28,10 +28,11 @@ struct SweepCase {
 
 #ifdef _WIN32
 // A run is many times slower under Wine, so the single failures are left to the Linux build.
-inline constexpr SweepCase kSweepCases[] = {{"AllCalls1", FailingCalls::All, 0, 4},
-                                            {"AllCalls2", FailingCalls::All, 1, 4},
-                                            {"AllCalls3", FailingCalls::All, 2, 4},
-                                            {"AllCalls4", FailingCalls::All, 3, 4}};
+inline constexpr SweepCase kSweepCases[] = {
+    {"AllCalls1", FailingCalls::All, 0, 8}, {"AllCalls2", FailingCalls::All, 1, 8},
+    {"AllCalls3", FailingCalls::All, 2, 8}, {"AllCalls4", FailingCalls::All, 3, 8},
+    {"AllCalls5", FailingCalls::All, 4, 8}, {"AllCalls6", FailingCalls::All, 5, 8},
+    {"AllCalls7", FailingCalls::All, 6, 8}, {"AllCalls8", FailingCalls::All, 7, 8}};
 #else
 inline constexpr SweepCase kSweepCases[] = {{"AllCalls", FailingCalls::All},
                                             {"FirstCall", FailingCalls::First},
