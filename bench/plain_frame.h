@@ -5,24 +5,24 @@
 
 #include "util/compositoropenxr/runtime/openxr.h"
 
-#define PLAIN_FRAME_FUNCTIONS(X)             \
-    X(xrPollEvent)                           \
-    X(xrWaitFrame)                           \
-    X(xrBeginFrame)                          \
-    X(xrEndFrame)                            \
-    X(xrLocateViews)                         \
-    X(xrLocateSpace)                         \
-    X(xrSyncActions)                         \
-    X(xrGetActionStateBoolean)               \
-    X(xrGetActionStateFloat)                 \
-    X(xrLocateHandJointsEXT)                 \
-    X(xrGetFaceExpressionWeightsZQ)          \
-    X(xrGetEyeGazesZQ)                       \
-    X(xrLocateBodyJointsZQ)                  \
-    X(xrAcquireSwapchainImage)               \
-    X(xrWaitSwapchainImage)                  \
-    X(xrReleaseSwapchainImage)               \
-    X(xrPerfSettingsSetPerformanceLevelEXT)  \
+#define PLAIN_FRAME_FUNCTIONS(X)            \
+    X(xrPollEvent)                          \
+    X(xrWaitFrame)                          \
+    X(xrBeginFrame)                         \
+    X(xrEndFrame)                           \
+    X(xrLocateViews)                        \
+    X(xrLocateSpace)                        \
+    X(xrSyncActions)                        \
+    X(xrGetActionStateBoolean)              \
+    X(xrGetActionStateFloat)                \
+    X(xrLocateHandJointsEXT)                \
+    X(xrGetFaceExpressionWeightsZQ)         \
+    X(xrGetEyeGazesZQ)                      \
+    X(xrLocateBodyJointsZQ)                 \
+    X(xrAcquireSwapchainImage)              \
+    X(xrWaitSwapchainImage)                 \
+    X(xrReleaseSwapchainImage)              \
+    X(xrPerfSettingsSetPerformanceLevelEXT) \
     X(xrQueryPerformanceMetricsCounterCORVANE)
 
 namespace Bench {

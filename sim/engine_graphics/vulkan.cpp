@@ -2,6 +2,10 @@
 
 #include <optional>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "sim/engine_graphics/device.h"
 
 namespace Sim {
@@ -19,6 +23,13 @@ public:
     }
 
     void CreateInstance(const std::vector<const char*>& extensions) {
+#if defined(__linux__)
+        // Mesa's software driver keeps a one-time allocation in a static of its own. The Vulkan loader unloads the
+        // driver with the last instance, after which the leak checker counts that allocation as lost; held loaded, it
+        // stays reachable. Without that driver this does nothing.
+        static void* const softwareDriver = dlopen("libvulkan_lvp.so", RTLD_NOW | RTLD_NODELETE);
+        static_cast<void>(softwareDriver);
+#endif
         VkApplicationInfo application{VK_STRUCTURE_TYPE_APPLICATION_INFO};
         application.apiVersion = VK_API_VERSION_1_1;
         VkInstanceCreateInfo info{VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO};

@@ -16,12 +16,14 @@ std::atomic<int> g_count = 0;
 // Where the DLL keeps the address of an imported function; null if it does not import it.
 void** FindImport(std::string_view name) {
     auto* base = reinterpret_cast<char*>(GetModuleHandleA("Zendrix.dll"));
-    const auto* headers = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const auto* headers =
+        reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
     const DWORD imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
     for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports); library->Name != 0; ++library) {
         const auto* entries = reinterpret_cast<ULONGLONG*>(base + library->OriginalFirstThunk);
         for (size_t i = 0; entries[i] != 0; ++i) {
-            if (!IMAGE_SNAP_BY_ORDINAL(entries[i]) && name == base + entries[i] + offsetof(IMAGE_IMPORT_BY_NAME, Name)) {
+            if (!IMAGE_SNAP_BY_ORDINAL(entries[i]) &&
+                name == base + entries[i] + offsetof(IMAGE_IMPORT_BY_NAME, Name)) {
                 return reinterpret_cast<void**>(base + library->FirstThunk) + i;
             }
         }
