@@ -49,7 +49,8 @@ ZDX_API zdxResult zdx_EnqueueDestroyLayer(int32_t* layerId);
 //   rects       Four vectors: each eye's NormalizedRect, then each eye's TextureScaleOffset, as in zdxLayerSubmit.
 //               They apply with `useNormalizedRects`.
 //   colorScale  Applies with `colorGiven`, like `colorOffset`.
-// The two reserved pointers may be null; all others are required even where they do not apply.
+// The two reserved pointers may be null; all others are required even where they do not apply. The two booleans are
+// true only when they are exactly 1.
 ZDX_API zdxResult zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlags flags, void* reserved0, void* reserved1, int32_t layerId,
                                           int32_t textureStage, const zdxPosef* pose, const zdxVector3f* size,
                                           int32_t queueIndex, zdxBool useNormalizedRects, const zdxVector4f* rects,

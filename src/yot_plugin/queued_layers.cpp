@@ -34,10 +34,10 @@ zdxResult zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlags flags, void* /*reserved0*/
                       .pose = *pose,
                       .size = *size,
                       .queueIndex = queueIndex,
-                      .useNormalizedRects = useNormalizedRects,
+                      .useNormalizedRects = useNormalizedRects == zdxBool_True,
                       .normalizedRects = {std::bit_cast<zdxRectf>(rects[0]), std::bit_cast<zdxRectf>(rects[1])},
                       .textureScaleOffsets = {rects[2], rects[3]},
-                      .colorGiven = colorGiven,
+                      .colorGiven = colorGiven == zdxBool_True,
                       .colorScale = *colorScale,
                       .colorOffset = *colorOffset});
     });

@@ -306,4 +306,32 @@ TEST_F(LegacyFrames, QueuedLayersLieAroundTheEyesAndTakeTheFrameColourOnRequest)
               2);
 }
 
+TEST_F(LegacyFrames, AQueuedSubmitTakesItsRectanglesAndColoursOnlyWhenToldWithOne) {
+    StartWithEyeTextures();
+    const int32_t quadId = SetupLayer(zdxShape_Quad).id;
+    const zdxPosef pose{{0, 0, 0, 1}, {0, 0, -2}};
+    const zdxVector3f size{1, 1, 0};
+    // The left half of the image, each eye, unscaled.
+    const zdxVector4f rects[] = {{0, 0, 0.5f, 1}, {0, 0, 0.5f, 1}, {1, 1, 0, 0}, {1, 1, 0, 0}};
+    const zdxVector4f scale{0.5f, 0.5f, 0.5f, 1};
+    const zdxVector4f offset{0.25f, 0, 0, 0};
+    zdx_EnqueueSubmitLayer(0, nullptr, nullptr, quadId, 0, &pose, &size, 0);
+    const int32_t wholeWidth = ShowFrame().layers.at(0).image.rect.extent.width;
+
+    for (const zdxBool given : {zdxBool{1}, zdxBool{2}, zdxBool{0}}) {
+        SCOPED_TRACE(given);
+        ASSERT_EQ(zdx_EnqueueSubmitLayer2(0, nullptr, nullptr, quadId, 0, &pose, &size, 0, given, rects, given, &scale,
+                                          &offset),
+                  zdxResult_Success);
+        const Sim::Layer quad = ShowFrame().layers.at(0);
+        ASSERT_EQ(quad.type, XR_TYPE_COMPOSITION_LAYER_QUAD);
+        EXPECT_EQ(quad.image.rect.extent.width, given == 1 ? wholeWidth / 2 : wholeWidth);
+        EXPECT_EQ(quad.colorScaleBias.has_value(), given == 1);
+        if (quad.colorScaleBias) {
+            EXPECT_THAT(quad.colorScaleBias->colorScale, IsNear(scale));
+            EXPECT_THAT(quad.colorScaleBias->colorBias, IsNear(offset));
+        }
+    }
+}
+
 }  // namespace

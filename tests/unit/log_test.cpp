@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "support/log_capture.h"
@@ -37,9 +38,11 @@ TEST(Log, CutsLongText) {
     EXPECT_EQ(log.Lines()[1].text, text.substr(0, 511) + " (" + text.substr(0, 126));
 }
 
-// CTest runs this a second time with the option on the command line.
+// CTest runs this again with the option on the command line, once switched on and once off.
 TEST(Profiler, ReportsEightOverrunsOfASiteAndOnlyWhenVerbose) {
-    const bool verbose = Value(internal::GetArgvs(), Contains("--debug.velmora.zdx.verbose"));
+    const std::vector<std::string> arguments = internal::GetArgvs();
+    const auto option = std::ranges::find(arguments, "--debug.velmora.zdx.verbose");
+    const bool verbose = option != arguments.end() && option + 1 != arguments.end() && option[1] == "1";
     const Support::LogCapture log;
     for (int i = 0; i < 10; ++i) {
         PROFILE_FRAME_SCOPE("Slow", 7, 50);
