@@ -331,7 +331,7 @@ ZDX_API zdxResult zdx_GetLayerOcclusionMesh(int32_t layerId, zdxEye eye, const z
 // An eye's mask, in coordinates from 0 to 1 across its field of view. If either count is 0, both receive the sizes and
 // the buffers may be null. Otherwise `vertices` holds 2 * `*vertexCount` floats and `indices` holds `*indexCount`
 // entries. InvalidArgument: an eye other than left or right. Unsupported: the runtime has no mask, or not this type.
-// Failure: the runtime failed, a buffer is too small, or an index does not fit 16 bits.
+// Failure: the runtime failed, a buffer is too small, an index does not fit 16 bits, or there is no session yet.
 ZDX_API zdxResult zdx_GetViewportStencil(zdxEye eye, zdxStencilType stencilType, float* vertices, int32_t* vertexCount,
                                          uint16_t* indices, int32_t* indexCount);
 
@@ -353,15 +353,15 @@ ZDX_API zdxResult zdx_GetTiledMultiResSupported(zdxBool* supported);
 
 // The foveation level, and whether the runtime may vary it with the load (exactly 1). A change reaches the eye-buffer
 // layers that exist at that moment; while foveation is eye-tracked, only at the next zdx_SetFoveationEyeTracked.
-// OperationFailed: the runtime has no foveation or refused, and the settings stay as they were. WrongState: it cannot
-// apply foveation to textures.
+// OperationFailed: the runtime has no foveation or refused, or there is no session yet (the first layer makes it), and
+// the settings stay as they were. WrongState: it cannot apply foveation to textures.
 ZDX_API zdxResult zdx_GetTiledMultiResLevel(zdxTiledMultiResLevel* level);
 ZDX_API zdxResult zdx_SetTiledMultiResLevel(zdxTiledMultiResLevel level);
 ZDX_API zdxResult zdx_GetTiledMultiResDynamic(zdxBool* dynamic);
 ZDX_API zdxResult zdx_SetTiledMultiResDynamic(zdxBool dynamic);
 
-// Whether foveation can, and does, follow the user's gaze. The setter gives WrongState when the headset cannot do it,
-// and OperationFailed when the runtime refuses.
+// Whether foveation can, and does, follow the user's gaze. The setter gives WrongState when the headset cannot do it or
+// there is no session yet, and OperationFailed when the runtime refuses.
 ZDX_API zdxResult zdx_GetFoveationEyeTrackedSupported(zdxBool* supported);
 ZDX_API zdxResult zdx_GetFoveationEyeTracked(zdxBool* enabled);
 ZDX_API zdxResult zdx_SetFoveationEyeTracked(zdxBool enabled);

@@ -206,4 +206,29 @@ TEST_F(Composition, AQueuedLayerIsDrawnEveryFrameUntilItsLayerIsGone) {
     EXPECT_THAT(runMerged(), SizeIs(1));
 }
 
+TEST_F(Composition, AQueuedSetupThatFailsIsReportedOnceAndThenTriedAgain) {
+    const auto runMerged = [&] {
+        zdxLayerSubmit eye = Submit(m_eyeLayer);
+        eye.LayerSubmitFlags = zdxLayerSubmitFlag_MergeQueuedLayers;
+        BeginFrame();
+        EXPECT_EQ(EndFrame({eye}), zdxResult_Success);
+    };
+    const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
+    const size_t swapchainCount = Sim::Swapchains().size();
+    int32_t layerId = 0;
+    ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
+    Sim::FailOnce("xrCreateSwapchain");
+    runMerged();
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Queued layer set-up failed"), 1);
+    EXPECT_EQ(Sim::Swapchains().size(), swapchainCount);
+    EXPECT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Failure);
+    EXPECT_EQ(layerId, 0);
+
+    ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
+    runMerged();
+    ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
+    EXPECT_EQ(layerId, m_eyeLayer.id + 1) << "the failed set-up took no id";
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Queued layer set-up failed"), 1);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "sim/gpu/direct3d.h"
+#include "sim/headset/foveation.h"
 #include "support/fixture.h"
 
 namespace {
@@ -69,6 +70,22 @@ TEST_P(Direct3D, TheFirstLayerMayBringTheDeviceAndNoOtherReplacesIt) {
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "does not match the one initially specified"), 1);
 }
 
+TEST_P(Direct3D, ALayerWhoseSessionCouldNotBeMadeFailsAndTheNextTriesAgain) {
+    ASSERT_EQ(zdx_Initialize3(m_api, nullptr, nullptr, 0, &m_version), zdxResult_Success);
+    Sim::FailOnce("xrCreateSession");
+    const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
+    int32_t id = 0;
+    EXPECT_EQ(zdx_SetupLayer(LayerDevice(), &desc, &id), zdxResult_OperationFailed);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "CreateXrSession() failed"), 1);
+    EXPECT_EQ(Sim::SessionHandle(), nullptr);
+    EXPECT_EQ(Sim::CallCount("xrCreateSwapchain"), 0u);
+
+    StartSession();
+    EXPECT_EQ(Sim::CallCount("xrCreateSession"), 2u);
+    RunFrame();
+    EXPECT_EQ(Sim::LastFrame().number, 1u);
+}
+
 TEST_P(Direct3D, QueuedLayersHaveATexturePointerPerEyeAndStage) {
     StartSession();
     const int32_t stereo = SetUpQueued(DescribeLayer(zdxShape_Quad, zdxLayout_Stereo));
@@ -98,6 +115,26 @@ TEST_P(Direct3D, ShutdownGivesBackEveryReference) {
     EXPECT_NE(TexturePtr(SetUpQueued(DescribeLayer(zdxShape_Quad, zdxLayout_Stereo)), 0, zdxEye_Right), nullptr);
     Shutdown();
     EXPECT_EQ(std::pair(ReferenceCount(device.Get()), ReferenceCount(deviceOrQueue)), before);
+}
+
+TEST_P(Direct3D, BeforeTheFirstLayerFoveationAndTheStencilFailWithoutAskingTheRuntime) {
+    ASSERT_EQ(zdx_Initialize3(m_api, nullptr, nullptr, 0, &m_version), zdxResult_Success);
+    ASSERT_EQ(Sim::SessionHandle(), nullptr);
+    EXPECT_EQ(zdx_SetTiledMultiResLevel(zdxTiledMultiResLevel_High), zdxResult_OperationFailed);
+    EXPECT_EQ(zdx_SetFoveationEyeTracked(zdxBool_True), zdxResult_WrongState);
+    int32_t vertexCount = 0;
+    int32_t indexCount = 0;
+    EXPECT_EQ(
+        zdx_GetViewportStencil(zdxEye_Left, zdxStencilType_HiddenArea, nullptr, &vertexCount, nullptr, &indexCount),
+        zdxResult_Failure);
+    EXPECT_EQ(Sim::CallCount("xrCreateFoveationProfileZQ") + Sim::CallCount("xrGetVisibilityMaskKHR"), 0u);
+
+    StartSession();
+    zdxTiledMultiResLevel level = zdxTiledMultiResLevel_Highest;
+    ASSERT_EQ(zdx_GetTiledMultiResLevel(&level), zdxResult_Success);
+    EXPECT_EQ(level, zdxTiledMultiResLevel_Off);
+    EXPECT_EQ(zdx_SetTiledMultiResLevel(zdxTiledMultiResLevel_High), zdxResult_Success);
+    EXPECT_EQ(Sim::Swapchains().at(0).foveation, Sim::FoveationSettings{.level = 3});
 }
 
 using Direct3D11 = Direct3D;

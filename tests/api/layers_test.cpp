@@ -118,4 +118,18 @@ TEST_F(Stencil, IsRefusedRatherThanCorrupt) {
     EXPECT_THAT(m_indices, Each(9));
 }
 
+TEST_F(Stencil, AMeshWhoseIndicesPassItsVerticesIsNotKept) {
+    Sim::Script<Sim::VisibilityMask>()->scripted->indices = {2, 0, 3};
+    const Support::TestLayer layer = SetupLayer(zdxShape_EyeFov, zdxLayout_Stereo);
+    for (const zdxEye eye : {zdxEye_Left, zdxEye_Right}) {
+        const zdxVector2f* vertices = nullptr;
+        const int32_t* indices = nullptr;
+        int32_t vertexCount = -1;
+        int32_t indexCount = -1;
+        ASSERT_EQ(zdx_GetLayerOcclusionMesh(layer.id, eye, &vertices, &vertexCount, &indices, &indexCount),
+                  zdxResult_Success);
+        EXPECT_EQ(std::pair(vertexCount, indexCount), std::pair(0, 0));
+    }
+}
+
 }  // namespace

@@ -96,6 +96,10 @@ CompositorLayer::OcclusionMesh Compositor::BuildOcclusionMesh(zdxEye eye) const 
         LOG_ERROR("Error %d returns from GetViewportStencil when generating buffer", result);
         return {};
     }
+    // The engine draws the mesh as it is, so an index beyond its vertices would have it read outside them.
+    if (std::ranges::any_of(mesh.indices, [&](uint16_t index) { return index >= mesh.vertices.size(); })) {
+        return {};
+    }
     return {std::move(mesh.vertices), {mesh.indices.begin(), mesh.indices.end()}};
 }
 

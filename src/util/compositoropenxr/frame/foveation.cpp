@@ -95,6 +95,9 @@ zdxResult CompositorOpenXR::GetFoveationEyeTrackedCenter(float* center) const {
             IsAvailable(Extension::CORVANE_foveation_eye_tracked), m_capabilities.eyeTrackedFoveation, 0);
         return zdxResult_WrongState;
     }
+    if (m_xrSession == XR_NULL_HANDLE) {
+        return zdxResult_WrongState;  // the engine's session has gone, and the runtime must not be handed a null one
+    }
     XrFoveationEyeTrackedStateCORVANE state;
     if (const XrResult result = CHECK_XR(xrGetFoveationEyeTrackedStateCORVANE(m_xrSession, &state));
         XR_FAILED(result)) {
@@ -118,6 +121,11 @@ zdxResult CompositorOpenXR::CreateFoveationProfile(Foveation& foveation, const F
             "CreateFoveationProfile() failed: eye tracked foveation not supported: "
             "XR_CORVANE_foveation_eye_tracked extension %d, system property %d",
             IsAvailable(Extension::CORVANE_foveation_eye_tracked), 0);
+        return zdxResult_WrongState;
+    }
+    // Until the first layer brings the device, there is no session, and the runtime must not be handed a null one.
+    if (m_xrSession == XR_NULL_HANDLE) {
+        LOG_ERROR("CreateFoveationProfile() failed: there is no session yet");
         return zdxResult_WrongState;
     }
 

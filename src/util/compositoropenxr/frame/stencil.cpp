@@ -39,6 +39,10 @@ zdxResult CompositorOpenXR::GetViewportStencil(zdxEye eye, zdxStencilType stenci
         return zdxResult_InvalidArgument;
     }
 
+    if (m_xrSession == XR_NULL_HANDLE) {
+        return zdxResult_Failure;  // the runtime must not be handed a null session
+    }
+
     const auto getMask = [&, viewType = kViewConfigurationType](XrVisibilityMaskKHR& maskDesc) {
         return CHECK_XR(
             xrGetVisibilityMaskKHR(m_xrSession, viewType, static_cast<uint32_t>(eye), *maskType, &maskDesc));
