@@ -31,6 +31,53 @@ XrResult RunHook(bool argumentsValid, Body&& body) noexcept {
                                                  : XR_ERROR_FUNCTION_UNSUPPORTED;
 }
 
+/// The instance that the engine named last. It lets a call be passed on when the library no longer works on the
+/// engine's instance, as after the engine has handed over another resolver.
+std::atomic<XrInstance> g_namedInstance = XR_NULL_HANDLE;
+
+void NoteInstance(XrInstance instance) {
+    if (instance != XR_NULL_HANDLE) {
+        g_namedInstance = instance;
+    }
+}
+
+/// The instance to resolve the engine's function with: the one that the call names, else the one the library knows.
+XrInstance EngineInstance(XrInstance named) {
+    if (named != XR_NULL_HANDLE) {
+        return named;
+    }
+    const XrInstance known = g_runtime.externalInstance;
+    return known != XR_NULL_HANDLE ? known : g_namedInstance.load();
+}
+
+/// Calls the engine's own function: the dispatch table's entry while the library works on the engine's instance, and
+/// otherwise what the engine's resolver gives for the name. A failure is logged when `site.text` is set.
+template <class Function, class... Args>
+XrResult PassOn(const XrEntry<Function>& entry, const char* name, XrInstance instance, const XrCallSite& site,
+                Args... args) {
+    XrResult result = XR_ERROR_FUNCTION_UNSUPPORTED;
+    if (entry.IsBound()) {
+        result = entry(args...);
+    } else {
+        PFN_xrVoidFunction function = nullptr;
+        result = g_runtime.externalResolver(EngineInstance(instance), name, &function);
+        if (XR_SUCCEEDED(result)) {
+            result =
+                function != nullptr ? reinterpret_cast<Function>(function)(args...) : XR_ERROR_FUNCTION_UNSUPPORTED;
+        }
+    }
+    if (XR_FAILED(result) && site.text != nullptr) {
+        LogXrCallFailure(result, site);
+    }
+    return result;
+}
+
+// The first argument is the instance to resolve the function with, if the call names one.
+#define PASS_ON(instance, name, ...) \
+    PassOn(g_xr.name, #name, instance, XrCallSite{#name "(" #__VA_ARGS__ ")", __FILE__, __LINE__}, __VA_ARGS__)
+#define PASS_ON_QUIETLY(instance, name, ...) \
+    PassOn(g_xr.name, #name, instance, XrCallSite{nullptr, __FILE__, __LINE__}, __VA_ARGS__)
+
 bool IsArray(const void* items, uint32_t count) {
     return items != nullptr || count == 0;
 }
@@ -65,6 +112,7 @@ XrResult XRAPI_CALL Func_xrCreateInstance(const XrInstanceCreateInfo* createInfo
         // A refusal must change nothing, as its cause may be an instance that is still in use.
         const XrResult result = CHECK_XR(xrCreateInstance(createInfo, instance));
         if (XR_SUCCEEDED(result)) {
+            NoteInstance(*instance);
             ReplaceEngineInstance(*instance);
             UpdateExtensionAvailability(enabled);
         }
@@ -78,9 +126,10 @@ XrResult XRAPI_CALL Func_xrSuggestInteractionProfileBindings(
     const bool valid = suggestedBindings != nullptr &&
                        IsArray(suggestedBindings->suggestedBindings, suggestedBindings->countSuggestedBindings);
     return RunHook(valid, [&] {
+        NoteInstance(instance);
         const CompositorOpenXR* compositor = GetEngineCompositor();
         if (compositor == nullptr) {
-            return CHECK_XR(xrSuggestInteractionProfileBindings(instance, suggestedBindings));
+            return PASS_ON(instance, xrSuggestInteractionProfileBindings, instance, suggestedBindings);
         }
         g_externalInteractionProfile = suggestedBindings->interactionProfile;
         return compositor->SuggestEngineBindings(instance, suggestedBindings);
@@ -92,7 +141,7 @@ XrResult XRAPI_CALL Func_xrAttachSessionActionSets(XrSession session, const XrSe
     return RunHook(attachInfo != nullptr && IsArray(attachInfo->actionSets, attachInfo->countActionSets), [&] {
         CompositorOpenXR* compositor = GetEngineCompositor();
         return compositor != nullptr ? compositor->AttachEngineActionSets(session, *attachInfo)
-                                     : CHECK_XR(xrAttachSessionActionSets(session, attachInfo));
+                                     : PASS_ON(XR_NULL_HANDLE, xrAttachSessionActionSets, session, attachInfo);
     });
 }
 
@@ -100,13 +149,14 @@ XrResult XRAPI_CALL Func_xrSyncActions(XrSession session, const XrActionsSyncInf
     return RunHook(syncInfo != nullptr && IsArray(syncInfo->activeActionSets, syncInfo->countActiveActionSets), [&] {
         const CompositorOpenXR* compositor = GetEngineCompositor();
         return compositor != nullptr ? compositor->SyncEngineActions(session, *syncInfo)
-                                     : CHECK_XR(xrSyncActions(session, syncInfo));
+                                     : PASS_ON(XR_NULL_HANDLE, xrSyncActions, session, syncInfo);
     });
 }
 
 XrResult XRAPI_CALL Func_xrPollEvent(XrInstance instance, XrEventDataBuffer* eventData) {
     return RunHook(eventData != nullptr, [&] {
-        const XrResult result = CHECK_XR(xrPollEvent(instance, eventData));
+        NoteInstance(instance);
+        const XrResult result = PASS_ON(instance, xrPollEvent, instance, eventData);
         CompositorOpenXR* compositor = GetEngineCompositor();
         if (compositor != nullptr && XR_SUCCEEDED(result) && result != XR_EVENT_UNAVAILABLE) {
             // The runtime has given the event away, so the engine must get it whatever happens here.
@@ -125,7 +175,7 @@ XrResult XRAPI_CALL Func_xrWaitFrame(XrSession session, const XrFrameWaitInfo* f
             compositor != nullptr
                 ? LogFailedStep("WaitToBeginFrame_Internal",
                                 compositor->WaitToBeginFrame_Internal(frameIndex, session, frameWaitInfo, frameState))
-                : CHECK_XR(xrWaitFrame(session, frameWaitInfo, frameState));
+                : PASS_ON(XR_NULL_HANDLE, xrWaitFrame, session, frameWaitInfo, frameState);
         if (XR_SUCCEEDED(result)) {
             g_waitedFrameIndex = frameIndex;
         }
@@ -137,7 +187,7 @@ XrResult XRAPI_CALL Func_xrBeginFrame(XrSession session, const XrFrameBeginInfo*
     return RunHook(true, [&] {
         CompositorOpenXR* compositor = GetCompositorOf(session);
         if (compositor == nullptr) {
-            return CHECK_XR(xrBeginFrame(session, frameBeginInfo));
+            return PASS_ON(XR_NULL_HANDLE, xrBeginFrame, session, frameBeginInfo);
         }
         const int32_t frameIndex = g_waitedFrameIndex;
         const XrResult result =
@@ -154,7 +204,7 @@ XrResult XRAPI_CALL Func_xrEndFrame(XrSession session, const XrFrameEndInfo* fra
     return RunHook(frameEndInfo != nullptr && IsArray(frameEndInfo->layers, frameEndInfo->layerCount), [&] {
         CompositorOpenXR* compositor = GetCompositorOf(session);
         if (compositor == nullptr) {
-            return CHECK_XR(xrEndFrame(session, frameEndInfo));
+            return PASS_ON(XR_NULL_HANDLE, xrEndFrame, session, frameEndInfo);
         }
         return LogFailedStep("EndFrame_Internal",
                              compositor->EndEngineFrame(g_begunFrameIndex, session, *frameEndInfo));
@@ -165,7 +215,8 @@ XrResult XRAPI_CALL Func_xrEndFrame(XrSession session, const XrFrameEndInfo* fra
 XrResult XRAPI_CALL Func_xrGetCurrentInteractionProfile(XrSession session, XrPath topLevelUserPath,
                                                         XrInteractionProfileState* interactionProfile) {
     return RunHook(interactionProfile != nullptr, [&] {
-        const XrResult result = g_xr.xrGetCurrentInteractionProfile(session, topLevelUserPath, interactionProfile);
+        const XrResult result = PASS_ON_QUIETLY(XR_NULL_HANDLE, xrGetCurrentInteractionProfile, session,
+                                                topLevelUserPath, interactionProfile);
         if (XR_SUCCEEDED(result) && g_externalInteractionProfile != XR_NULL_PATH) {
             interactionProfile->interactionProfile = g_externalInteractionProfile;
         }
@@ -198,12 +249,16 @@ PFN_xrVoidFunction FindHook(std::string_view name) {
     return nullptr;
 }
 
+#undef PASS_ON_QUIETLY
+#undef PASS_ON
+
 }  // namespace
 
 XrResult XRAPI_CALL Func_xrGetInstanceProcAddr(XrInstance instance, const char* name, PFN_xrVoidFunction* function) {
     if (name == nullptr || function == nullptr) {
         return XR_ERROR_VALIDATION_FAILURE;
     }
+    NoteInstance(instance);
     *function = FindHook(name);
     if (*function != nullptr) {
         LOG_INFO("Func_xrGetInstanceProcAddr: override %s", name);

@@ -302,6 +302,30 @@ TEST_F(EngineHooks, TheEngineGoesOnAfterTheLibraryIsShutDown) {
     ExpectFrameGoesStraightThrough();
 }
 
+// Another resolver of the engine's, which leads to the same loader.
+XrResult XRAPI_CALL ForwardingResolver(XrInstance instance, const char* name, PFN_xrVoidFunction* function) {
+    return Sim::Engine::LoaderResolver()(instance, name, function);
+}
+
+TEST_F(EngineHooks, AfterANewResolverTheEnginesCallsStillReachTheRuntime) {
+    StartEngine();
+    // The library lets go of the instance and its compositor, and with them of its dispatch table.
+    EXPECT_EQ(zdx_UnityOpenXR_HookGetInstanceProcAddr(reinterpret_cast<void*>(&ForwardingResolver)),
+              reinterpret_cast<void*>(m_engine->Xr().xrGetInstanceProcAddr));
+    EXPECT_EQ(zdx_GetInitialized(), zdxBool_False);
+    ExpectFrameGoesStraightThrough();
+    XrInteractionProfileState state{XR_TYPE_INTERACTION_PROFILE_STATE};
+    EXPECT_EQ(m_engine->Xr().xrGetCurrentInteractionProfile(m_engine->Session(), m_engine->ToPath("/user/hand/right"),
+                                                            &state),
+              XR_SUCCESS);
+
+    // What the library made on the engine's instance is left to the runtime, which ends it with its parent.
+    m_engine->DestroyInstance();
+    for (const Sim::Violation& violation : Sim::TakeViolations()) {
+        EXPECT_EQ(violation.result, XR_SUCCESS) << violation.text;
+    }
+}
+
 TEST_F(EngineHooks, FramesAreNotLostWhileTheLibraryKnowsOfNoRunningSession) {
     m_engine->Options().reportsSessionStates = false;
     StartEngine();
