@@ -41,8 +41,8 @@ enum {
 };
 
 typedef struct zdxKeyboardDescription {
-    char Name[zdxKeyboard_NameSize];
-    uint64_t TrackedKeyboardId;  // For zdx_StartKeyboardTracking.
+    char Name[zdxKeyboard_NameSize];  // A name that fills the array has no terminator.
+    uint64_t TrackedKeyboardId;       // For zdx_StartKeyboardTracking.
     zdxVector3f Dimensions;
     zdxKeyboardFlags KeyboardFlags;
     zdxKeyboardPresentationFlags PresentationFlags;

@@ -131,6 +131,46 @@ TEST_F(Actions, ARuntimeWithoutTheControllerProfileCostsOnlyTheControllers) {
     EXPECT_THAT(m_log.Errors(), IsEmpty());
 }
 
+// The line of a failure tells which profile, action or path it was.
+TEST_F(Actions, AFailedCallNamesItsProfileActionOrPath) {
+    const struct {
+        const char* function;
+        uint64_t nth;
+        const char* call;
+    } cases[] = {
+        {"xrSuggestInteractionProfileBindings", 1,
+         "xrSuggestInteractionProfileBindings(m_xrInstance, &vextalSuggestedBindings)"},
+        {"xrSuggestInteractionProfileBindings", 2,
+         "xrSuggestInteractionProfileBindings(m_xrInstance, &proSuggestedBindings)"},
+        {"xrDestroyAction", 1, "xrDestroyAction(m_xrGetHandPoseAction)"},
+        {"xrDestroyAction", 7, "xrDestroyAction(m_xrRightHandAClickAction)"},
+        {"xrDestroyAction", 28, "xrDestroyAction(m_xrHandThumbProximityAction)"},
+        {"xrDestroyActionSet", 1, "xrDestroyActionSet(m_xrActionSet)"},
+        {"xrStringToPath", 1,
+         "xrStringToPath( m_xrInstance, \"/interaction_profiles/velmora/vextal_controller\", "
+         "&m_xrInteractionProfileVelmoraVextalControllerPath)"},
+        {"xrStringToPath", 4,
+         "xrStringToPath(m_xrInstance, \"/user/hand/right\", &m_xrHandSubactionPath[zdxHand_Right])"},
+        {"xrStringToPath", 5,
+         "xrStringToPath(m_xrInstance, \"/user/hand/left/input/aim/pose\", &m_xrHandGetPosePath[zdxHand_Left])"},
+        {"xrStringToPath", 10,
+         "xrStringToPath(m_xrInstance, \"/user/hand/left/input/menu/click\", &m_xrLeftHandMenuClickPath)"},
+        {"xrStringToPath", 11,
+         "xrStringToPath( m_xrInstance, FormattedString(\"/user/hand/%s/input/squeeze/value\", handDesc).c_str(), "
+         "&m_xrHandSqueezeValuePath[handIndex])"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        Sim::FailNth(c.function, c.nth);
+        Initialize();
+        Shutdown();
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, std::string("OpenXR error: XR_ERROR_RUNTIME_FAILURE, cmd ") + c.call),
+                  1);
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "OpenXR error: "), 1);
+        m_log.Clear();
+        Sim::Reset();
+    }
+}
+
 // The headset reports every null handle or path that reaches it.
 TEST_F(Actions, WhatFailedToBeMadeIsLeftOutAndTheRestWorks) {
     constexpr zdxButton kBoth = zdxButton_X | zdxButton_A;

@@ -30,6 +30,7 @@ struct Feature {
     std::string name;
     const char* extension;
     const char* readFunction;
+    const char* readCall;  // as a failure is logged
     zdxResult (*start)();
     zdxResult (*stop)();
     zdxResult (*getSupported)(zdxBool*);
@@ -50,14 +51,15 @@ void PrintTo(const Feature& feature, std::ostream* out) {
 }
 
 const Feature kFeatures[] = {
-    {"Face", "XR_ZQ_face_tracking", "xrGetFaceExpressionWeightsZQ", zdx_StartFaceTracking, zdx_StopFaceTracking,
-     zdx_GetFaceTrackingSupported, zdx_GetFaceTrackingEnabled,
+    {"Face", "XR_ZQ_face_tracking", "xrGetFaceExpressionWeightsZQ",
+     "xrGetFaceExpressionWeightsZQ(m_xrFaceTracker, &expressionInfo, &expressionWeights)", zdx_StartFaceTracking,
+     zdx_StopFaceTracking, zdx_GetFaceTrackingSupported, zdx_GetFaceTrackingEnabled,
      [](bool& allZero) { return ReadRecord(zdx_GetFaceState, allZero); }, zdxResult_Failure, zdxResult_Failure},
-    {"Eye", "XR_ZQ_eye_tracking_social", "xrGetEyeGazesZQ", zdx_StartEyeTracking, zdx_StopEyeTracking,
-     zdx_GetEyeTrackingSupported, zdx_GetEyeTrackingEnabled,
+    {"Eye", "XR_ZQ_eye_tracking_social", "xrGetEyeGazesZQ", "xrGetEyeGazesZQ(m_xrEyeTracker, &eyeGazesInfo, &eyeGazes)",
+     zdx_StartEyeTracking, zdx_StopEyeTracking, zdx_GetEyeTrackingSupported, zdx_GetEyeTrackingEnabled,
      [](bool& allZero) { return ReadRecord(zdx_GetEyeGazesState, allZero); }, zdxResult_Failure, zdxResult_Failure},
-    {"Body", "XR_ZQ_body_tracking", "xrLocateBodyJointsZQ", zdx_StartBodyTracking, zdx_StopBodyTracking,
-     zdx_GetBodyTrackingSupported, zdx_GetBodyTrackingEnabled,
+    {"Body", "XR_ZQ_body_tracking", "xrLocateBodyJointsZQ", "xrLocateBodyJointsZQ(m_xrBodyTracker, &info, &locations)",
+     zdx_StartBodyTracking, zdx_StopBodyTracking, zdx_GetBodyTrackingSupported, zdx_GetBodyTrackingEnabled,
      [](bool& allZero) { return ReadRecord(zdx_GetBodyState, allZero); }, zdxResult_Unsupported,
      zdxResult_OperationFailed}};
 
@@ -101,6 +103,10 @@ TEST_P(EachTracker, ReportsTheRuntimesFailures) {
     EXPECT_EQ(m_feature.start(), m_feature.startOnFailure);
     Sim::FailOnce("xrCreate" + m_feature.name + "TrackerZQ", XR_ERROR_FEATURE_UNSUPPORTED);
     EXPECT_EQ(m_feature.start(), m_feature.startWithoutSupport);
+    const std::string tracker = "m_xr" + m_feature.name + "Tracker";
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error,
+                          "xrCreate" + m_feature.name + "TrackerZQ(m_xrSession, &createInfo, &" + tracker + "), "),
+              2);
 
     ASSERT_EQ(m_feature.start(), zdxResult_Success);
     RunFrame();
@@ -109,9 +115,11 @@ TEST_P(EachTracker, ReportsTheRuntimesFailures) {
     EXPECT_FALSE(IsEnabled());
     EXPECT_TRUE(m_feature.RecordIsAllZero());
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, m_feature.readFunction), 1);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, std::string(m_feature.readCall) + ", "), 1);
 
     Sim::FailOnce("xrDestroy" + m_feature.name + "TrackerZQ");
     EXPECT_EQ(m_feature.stop(), zdxResult_OperationFailed);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "xrDestroy" + m_feature.name + "TrackerZQ(" + tracker + "), "), 1);
     RunFrame();
     EXPECT_EQ(m_feature.stop(), zdxResult_Success);
 }
@@ -205,6 +213,7 @@ TEST_F(Trackers, TheBodyHasASkeletonWhileItIsTracked) {
 
     Sim::FailOnce("xrGetBodySkeletonZQ");
     EXPECT_EQ(zdx_GetSkeleton2(zdxSkeletonType_Body, &skeleton), zdxResult_Failure);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "xrGetBodySkeletonZQ(m_xrBodyTracker, &bodySkeleton), "), 1);
     EXPECT_TRUE(IsAllZero(skeleton));
     zdx_StopBodyTracking();
     EXPECT_EQ(zdx_GetSkeleton2(zdxSkeletonType_Body, &skeleton), zdxResult_WrongState);

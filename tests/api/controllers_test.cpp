@@ -244,6 +244,10 @@ TEST_F(Controllers, TellTheirInteractionProfile) {
     Sim::FailOnce("xrGetCurrentInteractionProfile");
     EXPECT_EQ(zdx_GetCurrentInteractionProfile(zdxHand_Right, &profile), zdxResult_Failure);
     EXPECT_EQ(profile, zdxInteractionProfile_None);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error,
+                          "xrGetCurrentInteractionProfile(m_xrSession, m_xrHandSubactionPath[hand], "
+                          "&interactionProfileState)"),
+              1);
 }
 
 using ControllerThreads = Controllers;

@@ -122,17 +122,24 @@ TEST_F(Haptics, ByteSamplesThatCannotBePlayedAreRefused) {
 }
 
 TEST_F(Haptics, AFailureOnOneSideIsReportedAndSparesTheOther) {
-    const std::pair<const char*, std::function<zdxResult()>> cases[] = {
+    const std::tuple<const char*, const char*, std::function<zdxResult()>> cases[] = {
         {"XR_ERROR_RUNTIME_FAILURE. actionName HandHapticVibrationAction",
+         "xrApplyHapticFeedback(m_xrSession, &hapticActionInfo, (XrHapticBaseHeader*)&vibration)",
          [] { return zdx_SetControllerVibration2(zdxController_BothControllers, 0, 1); }},
-        {"XR_ERROR_RUNTIME_FAILURE HAE.", [] { return PlayEnvelope(zdxController_BothControllers); }},
-        {"XR_ERROR_RUNTIME_FAILURE PCM.", [this] { return PlayWaveform(zdxController_BothControllers); }}};
+        {"XR_ERROR_RUNTIME_FAILURE HAE.",
+         "xrApplyHapticFeedback( m_xrSession, &hapticActionInfo, "
+         "(XrHapticBaseHeader*)&hapticAmplitudeEnvelopeVibration)",
+         [] { return PlayEnvelope(zdxController_BothControllers); }},
+        {"XR_ERROR_RUNTIME_FAILURE PCM.",
+         "xrApplyHapticFeedback(m_xrSession, &hapticActionInfo, (XrHapticBaseHeader*)&hapticPcmVibration)",
+         [this] { return PlayWaveform(zdxController_BothControllers); }}};
     Start();
-    for (const auto& [text, play] : cases) {
+    for (const auto& [text, call, play] : cases) {
         Sim::FailOnce("xrApplyHapticFeedback");
         EXPECT_EQ(play(), zdxResult_Failure) << text;
         EXPECT_THAT(TakePlayed(), ElementsAre(Key(kRightMain))) << text;
         EXPECT_EQ(m_log.Count(zdxLogLevel_Error, std::string("xrApplyHapticFeedback() failed: ") + text), 1) << text;
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, std::string("[XR_ERROR_RUNTIME_FAILURE]: ") + call + ", "), 1) << text;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "sim/headset/audio.h"
+#include "sim/headset/graphics/graphics.h"
 #include "support/fixture.h"
 
 using namespace testing;
@@ -36,6 +37,9 @@ TEST_F(Lifecycle, AnswersBeforeInitializationAndAfterShutdown) {
     EXPECT_EQ(session, reinterpret_cast<uint64_t>(Sim::SessionHandle()));
     EXPECT_EQ(zdx_GetNativeSDKPointer2(&pointer), zdxResult_Success);
     EXPECT_EQ(*static_cast<uint64_t*>(pointer), session);
+    // Only a Direct3D engine asks for the adapter.
+    EXPECT_EQ(zdx_GetDisplayAdapterId2(&pointer), zdxResult_Success);
+    EXPECT_EQ(pointer == nullptr, m_api == zdxApiType_Vulkan);
 
     Shutdown();
     EXPECT_EQ(zdx_GetInitialized(), zdxBool_False);
@@ -81,20 +85,82 @@ TEST_F(Lifecycle, RunsOnAnotherMakersRuntimeWithOneExtensionWhenAllowedTo) {
     EXPECT_THAT(m_log.Errors(), IsEmpty());
 }
 
+TEST_F(Lifecycle, TheProbeEnablesTheGraphicsExtensionsOnOfferInAFixedOrder) {
+    const std::string vulkan = "XR_KHR_vulkan_enable";
+    const std::string d3d11 = "XR_KHR_D3D11_enable";
+    const std::string d3d12 = "XR_KHR_D3D12_enable";
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{d3d12, d3d11, vulkan}, {vulkan, d3d11, d3d12}},
+        {{d3d12, vulkan}, {vulkan, d3d12}},
+        {{d3d11}, {d3d11}},
+        {{}, {}},
+    };
+    // Another maker's runtime ends the probe after its instance, so that each case probes anew.
+    Sim::Script<Sim::RuntimeIdentity>()->name = "Somebody Else";
+    for (const auto& [offered, enabled] : cases) {
+        Sim::OfferOnly({});
+        for (const std::string& name : offered) {
+            Sim::Offer(name);
+        }
+        const uint64_t instancesBefore = Sim::CallCount("xrCreateInstance");
+        EXPECT_EQ(zdx_PreInitialize5(nullptr, zdxApiType_Vulkan, 0), zdxResult_OperationFailed);
+        EXPECT_EQ(Sim::CallCount("xrCreateInstance"), instancesBefore + 1);
+        EXPECT_EQ(Sim::Read<Sim::InstanceRequest>().extensions, enabled);
+        Support::ExpectHeadsetLeftClean();
+    }
+}
+
 TEST_F(Lifecycle, AFailedInitializationLeavesNothingBehindAndCanBeRepeated) {
     EXPECT_EQ(zdx_Initialize3(zdxApiType_OpenGLES, nullptr, nullptr, 0, &m_version), zdxResult_Unsupported);
     EXPECT_EQ(zdx_Initialize3(m_api, nullptr, nullptr, 0, nullptr), zdxResult_InvalidArgument);
     EXPECT_EQ(zdx_Initialize3(zdxApiType_Vulkan, nullptr, nullptr, 0, &m_version), zdxResult_OperationFailed);
 
-    for (const char* function : {"xrCreateInstance", "xrGetSystem", "xrEnumerateViewConfigurations",
-                                 "xrEnumerateViewConfigurationViews", "xrCreateSession"}) {
+    // Each failure is logged with the text of the call that failed.
+    const std::pair<const char*, const char*> failures[] = {
+        {"xrCreateInstance", "xrCreateInstance(&createInfo, &instance)"},
+        {"xrGetSystem", "xrGetSystem(instance, &systemGetInfo, &systemId)"},
+        {"xrEnumerateViewConfigurations",
+         "xrEnumerateViewConfigurations(instance, systemId, 0, &viewConfigTypeCount, nullptr)"},
+        {"xrEnumerateViewConfigurationViews",
+         "xrEnumerateViewConfigurationViews(instance, systemId, expectedViewConfigType, 0, &viewCount, nullptr)"},
+        {"xrCreateSession", "xrCreateSession(m_xrInstance, &createInfo, &m_xrSession)"},
+    };
+    for (const auto& [function, callText] : failures) {
+        m_log.Clear();
         Sim::FailOnce(function);
         EXPECT_EQ(TryInitialize(), zdxResult_OperationFailed) << function;
         EXPECT_EQ(zdx_GetInitialized(), zdxBool_False);
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error,
+                              std::string("[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: ") + callText + ", "),
+                  1)
+            << function;
         Support::ExpectHeadsetLeftClean();
     }
     StartSession();
     RunFrame();
+}
+
+TEST_F(Lifecycle, KeepsTheRuntimesVulkanExtensionsWhateverTheGraphicsApi) {
+    Sim::Script<Sim::GraphicsRequirements>()->vulkanInstanceExtensions = "VK_one VK_two VK_three";
+    Sim::Script<Sim::GraphicsRequirements>()->vulkanDeviceExtensions = "VK_four";
+    uint32_t count = 8;
+    EXPECT_EQ(zdx_GetInstanceExtensionsVk(nullptr, &count), zdxResult_WrongState);
+    EXPECT_EQ(zdx_GetInstanceExtensionsVk(nullptr, nullptr), zdxResult_InvalidArgument);
+    ASSERT_EQ(zdx_PreInitialize5(nullptr, zdxApiType_D3D11, 0), zdxResult_Success);
+
+    EXPECT_EQ(zdx_GetInstanceExtensionsVk(nullptr, &count), zdxResult_Success);
+    EXPECT_EQ(count, 3u);
+    std::array<const char*, 3> names{};
+    count = 2;
+    EXPECT_EQ(zdx_GetInstanceExtensionsVk(names.data(), &count), zdxResult_BufferTooSmall);
+    EXPECT_EQ(count, 3u);
+    EXPECT_THAT(names, Each(IsNull()));
+    EXPECT_EQ(zdx_GetInstanceExtensionsVk(names.data(), &count), zdxResult_Success);
+    EXPECT_THAT(names, ElementsAre(StrEq("VK_one"), StrEq("VK_two"), StrEq("VK_three")));
+    count = 3;
+    EXPECT_EQ(zdx_GetDeviceExtensionsVk(names.data(), &count), zdxResult_Success);
+    EXPECT_EQ(count, 1u);
+    EXPECT_STREQ(names[0], "VK_four");
 }
 
 TEST_F(Lifecycle, TellsTheHeadsetTypeFromTheSystemName) {

@@ -63,6 +63,17 @@ TEST(Extensions, EnablesWhatIsOfferedInAFixedOrderButMeshesOnlyWithPassthrough) 
     EXPECT_THAT(BuildEnabledExtensionList(),
                 ElementsAre(StrEq("XR_ZQ_passthrough"), StrEq("XR_ZQ_triangle_mesh"), StrEq("XR_ZQ_scene")));
     EXPECT_EQ(log.Count("Unavailable OpenXR extension"), 48 - 3);
+    std::vector<std::string> missing;
+    for (const Support::LogLine& line : log.Lines()) {
+        if (line.text.starts_with("Unavailable OpenXR extension: ")) {
+            missing.push_back(line.text.substr(std::strlen("Unavailable OpenXR extension: ")));
+        }
+    }
+    // The runtime's list is searched in a fixed order, Vulkan first.
+    EXPECT_THAT(missing, IsSupersetOf({"XR_ZQ_render_model", "XR_ZQ_keyboard_tracking"}));
+    EXPECT_THAT(std::vector(missing.begin(), missing.begin() + 3),
+                ElementsAre("XR_KHR_vulkan_enable", "XR_KHR_D3D11_enable", "XR_KHR_D3D12_enable"));
+    EXPECT_LT(std::ranges::find(missing, "XR_ZQ_render_model"), std::ranges::find(missing, "XR_ZQ_keyboard_tracking"));
 
     UpdateExtensionAvailability({{"XR_ZQ_triangle_mesh", 1}, {"XR_zq_scene", 1}});
     EXPECT_THAT(BuildEnabledExtensionList(), IsEmpty());

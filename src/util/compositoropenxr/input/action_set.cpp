@@ -1,5 +1,7 @@
 #include "util/compositoropenxr/input/action_set.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "util/base/text.h"
@@ -12,6 +14,29 @@ using ActionTable::kRows;
 
 constexpr const char* kActionSetName = "default";
 constexpr const char* kHandPaths[zdxHand_Count] = {"/user/hand/left", "/user/hand/right"};
+
+const char* HandName(zdxHand hand) {
+    return hand == zdxHand_Left ? "zdxHand_Left" : "zdxHand_Right";
+}
+
+/// The call that makes an action's path for one hand, as it reads in the log.
+std::string DescribePathCall(const ActionInfo& info, zdxHand hand) {
+    if (info.group == kPoseActions) {
+        return FormattedString("xrStringToPath(m_xrInstance, \"%s/%s\", &m_xrHandGetPosePath[%s])", kHandPaths[hand],
+                               info.component, HandName(hand));
+    }
+    // The member of a path is named as that of its action: m_xrLeftHandXClickPath for LeftHandXClickAction.
+    const std::string_view label = info.label;
+    const std::string member(label.substr(0, label.rfind("Action")));
+    if ((info.group & kOneSidedActions) != 0) {
+        return FormattedString("xrStringToPath(m_xrInstance, \"%s/%s\", &m_xr%sPath)", kHandPaths[hand], info.component,
+                               member.c_str());
+    }
+    return FormattedString(
+        "xrStringToPath( m_xrInstance, FormattedString(\"/user/hand/%%s/%s\", handDesc).c_str(), "
+        "&m_xr%sPath[handIndex])",
+        info.component, member.c_str());
+}
 
 /// Calls `visit(id, hand)` for the left hand's actions of these groups, and then for the right hand's.
 template <class Visit>
@@ -70,12 +95,23 @@ float GetActionStateFloat(XrSession session, const XrActionStateGetInfo& getInfo
 void ActionSet::Create(XrInstance instance) {
     const ActionGroups offered = OfferedGroups();
     m_xrInstance = instance;
-    m_standardProfilePath = ToPath(kStandardProfile);
+    m_standardProfilePath = ToPath(kStandardProfile, [] {
+        return FormattedString(
+            "xrStringToPath( m_xrInstance, \"%s\", &m_xrInteractionProfileVelmoraVextalControllerPath)",
+            kStandardProfile);
+    });
     if ((offered & kProActions) != 0) {
-        m_proProfilePath = ToPath(kProProfile);
+        m_proProfilePath = ToPath(kProProfile, [] {
+            return FormattedString(
+                "xrStringToPath( m_xrInstance, \"%s\", &m_xrInteractionProfileQuorvelVextalControllerProPath)",
+                kProProfile);
+        });
     }
     for (const zdxHand hand : {zdxHand_Left, zdxHand_Right}) {
-        m_xrHandSubactionPath[hand] = ToPath(kHandPaths[hand]);
+        m_xrHandSubactionPath[hand] = ToPath(kHandPaths[hand], [hand] {
+            return FormattedString("xrStringToPath(m_xrInstance, \"%s\", &m_xrHandSubactionPath[%s])", kHandPaths[hand],
+                                   HandName(hand));
+        });
     }
     CreatePaths(offered);
 
@@ -94,9 +130,14 @@ void ActionSet::Create(XrInstance instance) {
 }
 
 void ActionSet::Destroy() {
-    for (CreatedAction& created : m_actions) {
-        if (XrAction action = std::exchange(created.handle, XR_NULL_HANDLE)) {
-            CHECK_XR_ERROR(xrDestroyAction(action));
+    for (ActionId id = 0; id < kActionCount; ++id) {
+        if (XrAction action = std::exchange(m_actions[id].handle, XR_NULL_HANDLE)) {
+            const XrResult result = g_xr.xrDestroyAction(action);
+            if (XR_FAILED(result)) {
+                // By the action's name, as the handle alone would not tell which one it was.
+                const std::string call = FormattedString("xrDestroyAction(m_xr%s)", kRows[id].label);
+                LogXrCallError(result, {call.c_str(), __FILE__, __LINE__});
+            }
         }
     }
     if (m_xrActionSet != XR_NULL_HANDLE) {
@@ -105,11 +146,12 @@ void ActionSet::Destroy() {
     }
 }
 
-XrPath ActionSet::ToPath(const char* text) const {
+template <class Describe>
+XrPath ActionSet::ToPath(const char* text, Describe describe) const {
     XrPath path = XR_NULL_PATH;
     const XrResult result = g_xr.xrStringToPath(m_xrInstance, text, &path);
     if (XR_FAILED(result)) {
-        const std::string call = FormattedString("xrStringToPath(m_xrInstance, \"%s\", &path)", text);
+        const std::string call = describe();
         LogXrCallError(result, {call.c_str(), __FILE__, __LINE__});
         return XR_NULL_PATH;
     }
@@ -118,7 +160,8 @@ XrPath ActionSet::ToPath(const char* text) const {
 
 void ActionSet::CreatePaths(ActionGroups groups) {
     ForEachAction(groups, [&](ActionId id, zdxHand hand) {
-        m_actions[id].paths[hand] = ToPath(FormattedString("%s/%s", kHandPaths[hand], kRows[id].component).c_str());
+        const std::string text = FormattedString("%s/%s", kHandPaths[hand], kRows[id].component);
+        m_actions[id].paths[hand] = ToPath(text.c_str(), [&] { return DescribePathCall(kRows[id], hand); });
     });
 }
 
@@ -169,16 +212,19 @@ void ActionSet::AppendBindings(ActionGroups groups, Bindings& bindings) const {
 }
 
 void ActionSet::SuggestBindings() const {
-    Suggest(m_standardProfilePath, BuildStandardProfileBindings());
-    Suggest(m_proProfilePath, BuildProProfileBindings());
+    // A failure names the profile that the runtime refused.
+    Suggest(m_standardProfilePath, BuildStandardProfileBindings(),
+            "xrSuggestInteractionProfileBindings(m_xrInstance, &vextalSuggestedBindings)");
+    Suggest(m_proProfilePath, BuildProProfileBindings(),
+            "xrSuggestInteractionProfileBindings(m_xrInstance, &proSuggestedBindings)");
 }
 
-void ActionSet::Suggest(XrPath profile, const Bindings& bindings) const {
+void ActionSet::Suggest(XrPath profile, const Bindings& bindings, const char* call) const {
     if (profile != XR_NULL_PATH && !bindings.empty()) {
         const XrInteractionProfileSuggestedBinding suggestedBindings{
             XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING, nullptr, profile, static_cast<uint32_t>(bindings.size()),
             bindings.data()};
-        CHECK_XR_ERROR(xrSuggestInteractionProfileBindings(m_xrInstance, &suggestedBindings));
+        CHECK_XR_ERROR_AS(call, xrSuggestInteractionProfileBindings(m_xrInstance, &suggestedBindings));
     }
 }
 

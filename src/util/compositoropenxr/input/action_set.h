@@ -42,11 +42,14 @@ private:
         XrPath paths[zdxHand_Count]{};
     };
 
-    XrPath ToPath(const char* text) const;
+    /// A failure is logged with `describe()`, the text of the call as it reads where the path is made.
+    template <class Describe>
+    XrPath ToPath(const char* text, Describe describe) const;
     void CreatePaths(ActionGroups groups);
     XrAction CreateAction(const ActionInfo& info) const;
     void AppendBindings(ActionGroups groups, Bindings& bindings) const;
-    void Suggest(XrPath profile, const Bindings& bindings) const;
+    /// `call` is the text that a failure is logged with.
+    void Suggest(XrPath profile, const Bindings& bindings, const char* call) const;
 
     XrInstance m_xrInstance = XR_NULL_HANDLE;
     XrActionSet m_xrActionSet = XR_NULL_HANDLE;

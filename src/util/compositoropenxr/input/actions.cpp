@@ -25,7 +25,12 @@ void CompositorOpenXR::AttachXrActions() {
             const XrActionSpaceCreateInfo actionSpaceCreateInfo{XR_TYPE_ACTION_SPACE_CREATE_INFO, nullptr, poseAction,
                                                                 m_actionSet.SubactionPath(hand), ToXr(kIdentityPose)};
             XrSpace handSpace = XR_NULL_HANDLE;
-            if (XR_SUCCEEDED(CHECK_XR_ERROR(xrCreateActionSpace(m_xrSession, &actionSpaceCreateInfo, &handSpace)))) {
+            const char* text =
+                hand == zdxHand_Left
+                    ? "xrCreateActionSpace(m_xrSession, &actionSpaceCreateInfo, &m_xrHandSpace[zdxHand_Left])"
+                    : "xrCreateActionSpace(m_xrSession, &actionSpaceCreateInfo, &m_xrHandSpace[zdxHand_Right])";
+            if (XR_SUCCEEDED(
+                    CHECK_XR_ERROR_AS(text, xrCreateActionSpace(m_xrSession, &actionSpaceCreateInfo, &handSpace)))) {
                 m_xrHandSpace[hand] = handSpace;
             }
         }

@@ -110,7 +110,9 @@ zdxResult CompositorOpenXR::GetCurrentInteractionProfile(zdxHand hand, zdxIntera
     const XrPath handPath = m_actionSet.SubactionPath(hand);
     XrInteractionProfileState interactionProfileState{XR_TYPE_INTERACTION_PROFILE_STATE};
     if (!AreActionsAttached() || handPath == XR_NULL_PATH ||
-        XR_FAILED(CHECK_XR(xrGetCurrentInteractionProfile(m_xrSession, handPath, &interactionProfileState)))) {
+        XR_FAILED(CHECK_XR_AS(
+            "xrGetCurrentInteractionProfile(m_xrSession, m_xrHandSubactionPath[hand], &interactionProfileState)",
+            xrGetCurrentInteractionProfile(m_xrSession, handPath, &interactionProfileState)))) {
         return zdxResult_Failure;
     }
 

@@ -22,6 +22,18 @@ XrHapticActionInfo DescribeOutput(const ActionSet& actions, ActionId output, zdx
     return {XR_TYPE_HAPTIC_ACTION_INFO, nullptr, actions.Action(output), actions.SubactionPath(hand)};
 }
 
+/// What a failure is logged as, by the kind of vibration.
+const char* ApplyCallText(XrStructureType type) {
+    if (type == XR_TYPE_HAPTIC_AMPLITUDE_ENVELOPE_VIBRATION_ZQ) {
+        return "xrApplyHapticFeedback( m_xrSession, &hapticActionInfo, "
+               "(XrHapticBaseHeader*)&hapticAmplitudeEnvelopeVibration)";
+    }
+    if (type == XR_TYPE_HAPTIC_PCM_VIBRATION_ZQ) {
+        return "xrApplyHapticFeedback(m_xrSession, &hapticActionInfo, (XrHapticBaseHeader*)&hapticPcmVibration)";
+    }
+    return "xrApplyHapticFeedback(m_xrSession, &hapticActionInfo, (XrHapticBaseHeader*)&vibration)";
+}
+
 void LogFailedVibration(XrResult result, XrStructureType type, ActionId output) {
     if (type == XR_TYPE_HAPTIC_VIBRATION) {
         LOG_ERROR("xrApplyHapticFeedback() failed: %s. actionName %s", ToXrResultString(result),
@@ -70,7 +82,8 @@ zdxResult CompositorOpenXR::ApplyHaptics(zdxController controllerMask, zdxHaptic
                 outcome = zdxResult_Failure;
                 continue;
             }
-            const XrResult result = CHECK_XR(xrApplyHapticFeedback(m_xrSession, &hapticActionInfo, vibration));
+            const XrResult result = CHECK_XR_AS(ApplyCallText(vibration->type),
+                                                xrApplyHapticFeedback(m_xrSession, &hapticActionInfo, vibration));
             if (XR_FAILED(result)) {
                 LogFailedVibration(result, vibration->type, output.action);
                 outcome = zdxResult_Failure;

@@ -30,7 +30,10 @@ void CompositorOpenXR::ReadRenderModelPaths() {
     }
     std::vector<XrRenderModelPathInfoZQ> models;
     EnumerateXr(models, {}, [&](uint32_t capacity, uint32_t* pathCount, auto* modelPaths) {
-        return CHECK_XR(xrEnumerateRenderModelPathsZQ(m_xrSession, capacity, pathCount, modelPaths));
+        return CHECK_XR_AS(modelPaths == nullptr
+                               ? "xrEnumerateRenderModelPathsZQ(m_xrSession, pathCount, &pathCount, nullptr)"
+                               : "xrEnumerateRenderModelPathsZQ(m_xrSession, pathCount, &pathCount, modelPaths.data())",
+                           xrEnumerateRenderModelPathsZQ(m_xrSession, capacity, pathCount, modelPaths));
     });
     m_renderModelPaths.Store(std::move(models));
 }

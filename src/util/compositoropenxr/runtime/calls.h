@@ -32,6 +32,13 @@
         },                                                          \
         #call, __FILE__, __LINE__)
 
+// As CHECK_XR and CHECK_XR_ERROR, where the log should show another text than the call's own: the call that it stands
+// for, such as each of the two calls of an enumeration, which share one site.
+#define CHECK_XR_AS(text, call) \
+    ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallFailure, text, __FILE__, __LINE__)
+#define CHECK_XR_ERROR_AS(text, call) \
+    ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallError, text, __FILE__, __LINE__)
+
 // For a function of ours that makes an OpenXR call and returns its result: adds a line that says who needed it.
 #define CHECK_XR_STEP(call) ::Yot::Util::CheckXrCall(call, &::Yot::Util::LogXrStepFailure, #call, __FILE__, __LINE__)
 

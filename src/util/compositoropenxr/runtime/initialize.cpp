@@ -44,7 +44,12 @@ bool LogSupport(Extension extension, const char* feature, XrBool32 supported) {
 bool OffersViewConfiguration(XrInstance instance, XrSystemId systemId, XrViewConfigurationType expected) {
     std::vector<XrViewConfigurationType> types;
     EnumerateXr(types, {}, [&](uint32_t capacity, uint32_t* count, auto* items) {
-        return CHECK_XR_ERROR(xrEnumerateViewConfigurations(instance, systemId, capacity, count, items));
+        return CHECK_XR_ERROR_AS(items == nullptr
+                                     ? "xrEnumerateViewConfigurations(instance, systemId, 0, "
+                                       "&viewConfigTypeCount, nullptr)"
+                                     : "xrEnumerateViewConfigurations( instance, systemId, "
+                                       "viewConfigTypeCount, &viewConfigTypeCount, viewConfigTypes.data())",
+                                 xrEnumerateViewConfigurations(instance, systemId, capacity, count, items));
     });
     return std::ranges::find(types, expected) != types.end();
 }
@@ -216,7 +221,11 @@ bool CompositorOpenXR::ReadViewConfiguration() {
               ToXrViewConfigurationTypeString(configProps.viewConfigurationType), configProps.fovMutable);
 
     EnumerateXr(m_views, {XR_TYPE_VIEW_CONFIGURATION_VIEW}, [&](uint32_t capacity, uint32_t* count, auto* views) {
-        return CHECK_XR_ERROR(
+        return CHECK_XR_ERROR_AS(
+            views == nullptr ? "xrEnumerateViewConfigurationViews(instance, systemId, expectedViewConfigType, 0, "
+                               "&viewCount, nullptr)"
+                             : "xrEnumerateViewConfigurationViews( instance, systemId, expectedViewConfigType, "
+                               "viewCount, &viewCount, views.data())",
             xrEnumerateViewConfigurationViews(instance, systemId, expectedViewConfigType, capacity, count, views));
     });
     if (m_views.empty()) {

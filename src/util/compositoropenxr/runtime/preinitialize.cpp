@@ -26,7 +26,10 @@ bool LogApiLayers() {
     std::vector<XrApiLayerProperties> layers;
     if (XR_FAILED(
             EnumerateXr(layers, {XR_TYPE_API_LAYER_PROPERTIES}, [](uint32_t capacity, uint32_t* count, auto* items) {
-                return CHECK_XR(xrEnumerateApiLayerProperties(capacity, count, items));
+                return CHECK_XR_AS(items == nullptr ? "xrEnumerateApiLayerProperties(0, &layerCount, nullptr)"
+                                                    : "xrEnumerateApiLayerProperties((uint32_t)layers.size(), "
+                                                      "&layerCount, layers.data())",
+                                   xrEnumerateApiLayerProperties(capacity, count, items));
             }))) {
         return false;
     }
@@ -55,11 +58,16 @@ void ReadVulkanExtensions(XrInstance instance, XrSystemId systemId) {
     constexpr uint32_t kCapacity = sizeof(VulkanExtensionList::data);
     uint32_t count = 0;
     g_vkInstanceExtensions = {};
-    CHECK_XR_ERROR(
+    CHECK_XR_ERROR_AS(
+        "xrGetVulkanInstanceExtensionsKHR( instance, systemId, vkInstanceExtensionDataCount, "
+        "&vkInstanceExtensionDataCount, s_vkInstanceExtensionData)",
         xrGetVulkanInstanceExtensionsKHR(instance, systemId, kCapacity, &count, g_vkInstanceExtensions.data));
     ParseInstanceExtensionsVk();
     g_vkDeviceExtensions = {};
-    CHECK_XR_ERROR(xrGetVulkanDeviceExtensionsKHR(instance, systemId, kCapacity, &count, g_vkDeviceExtensions.data));
+    CHECK_XR_ERROR_AS(
+        "xrGetVulkanDeviceExtensionsKHR( instance, systemId, vkDeviceExtensionDataCount, "
+        "&vkDeviceExtensionDataCount, s_vkDeviceExtensionData)",
+        xrGetVulkanDeviceExtensionsKHR(instance, systemId, kCapacity, &count, g_vkDeviceExtensions.data));
     ParseDeviceExtensionsVk();
 }
 

@@ -11,7 +11,8 @@ zdxResult CompositorOpenXR::CreateXrSession() {
     if (!m_useExternalXrObjects) {
         const XrSessionCreateInfo createInfo{XR_TYPE_SESSION_CREATE_INFO, GetGraphicsBinding(), 0, m_xrSystemId};
         if (createInfo.next == nullptr || Before_XrCreateSession() < 0 ||
-            XR_FAILED(CHECK_XR_ERROR(xrCreateSession(m_xrInstance, &createInfo, &session)))) {
+            XR_FAILED(CHECK_XR_ERROR_AS("xrCreateSession(m_xrInstance, &createInfo, &m_xrSession)",
+                                        xrCreateSession(m_xrInstance, &createInfo, &session)))) {
             return zdxResult_OperationFailed;
         }
     }
@@ -69,6 +70,7 @@ void CompositorOpenXR::DestroyXrSession() {
         LOG_DEBUG("m_xrSession destroyed");
     }
     m_xrSession = XR_NULL_HANDLE;
+    m_isSessionRunning = false;
 }
 
 XrSpace CompositorOpenXR::CreateReferenceSpace(XrReferenceSpaceType type) const {

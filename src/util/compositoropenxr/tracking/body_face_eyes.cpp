@@ -30,7 +30,8 @@ bool ReadFace(XrFaceTrackerZQ faceTracker, XrTime time, zdxFaceState& state) {
                                                 .weights = face.ExpressionWeights,
                                                 .confidenceCount = XR_FACE_CONFIDENCE_COUNT_ZQ,
                                                 .confidences = face.ExpressionWeightConfidences};
-    if (XR_FAILED(CHECK_XR(xrGetFaceExpressionWeightsZQ(faceTracker, &expressionInfo, &expressionWeights)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetFaceExpressionWeightsZQ(m_xrFaceTracker, &expressionInfo, &expressionWeights)",
+                              xrGetFaceExpressionWeightsZQ(faceTracker, &expressionInfo, &expressionWeights)))) {
         return false;
     }
     face.IsValid = expressionWeights.status.isValid == XR_TRUE;
@@ -46,7 +47,8 @@ bool ReadEyeGazes(XrEyeTrackerZQ eyeTracker, XrSpace baseSpace, XrTime time, zdx
     }
     const XrEyeGazesInfoZQ eyeGazesInfo{.baseSpace = baseSpace, .time = time};
     XrEyeGazesZQ eyeGazes;
-    if (XR_FAILED(CHECK_XR(xrGetEyeGazesZQ(eyeTracker, &eyeGazesInfo, &eyeGazes)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetEyeGazesZQ(m_xrEyeTracker, &eyeGazesInfo, &eyeGazes)",
+                              xrGetEyeGazesZQ(eyeTracker, &eyeGazesInfo, &eyeGazes)))) {
         return false;
     }
     for (size_t eye = 0; eye < kEyeCount; ++eye) {
@@ -64,7 +66,8 @@ bool ReadBody(XrBodyTrackerZQ bodyTracker, XrSpace baseSpace, XrTime time, zdxBo
     std::array<XrBodyJointLocationZQ, XR_BODY_JOINT_COUNT_ZQ> joints;
     const XrBodyJointsLocateInfoZQ info{.baseSpace = baseSpace, .time = time};
     XrBodyJointLocationsZQ locations{.jointCount = XR_BODY_JOINT_COUNT_ZQ, .jointLocations = joints.data()};
-    if (XR_FAILED(CHECK_XR(xrLocateBodyJointsZQ(bodyTracker, &info, &locations)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrLocateBodyJointsZQ(m_xrBodyTracker, &info, &locations)",
+                              xrLocateBodyJointsZQ(bodyTracker, &info, &locations)))) {
         return false;
     }
     state.IsActive = locations.isActive != XR_FALSE;
@@ -85,7 +88,8 @@ zdxResult CompositorOpenXR::StartFaceTracking() {
     }
     const XrResult result = m_xrFaceTracker.Start([this](XrFaceTrackerZQ& faceTracker) {
         const XrFaceTrackerCreateInfoZQ createInfo{.expressionSet = XR_FACE_EXPRESSION_SET_DEFAULT_ZQ};
-        return CHECK_XR(xrCreateFaceTrackerZQ(m_xrSession, &createInfo, &faceTracker));
+        return CHECK_XR_AS("xrCreateFaceTrackerZQ(m_xrSession, &createInfo, &m_xrFaceTracker)",
+                           xrCreateFaceTrackerZQ(m_xrSession, &createInfo, &faceTracker));
     });
     return SuccessOr(zdxResult_Failure, result);
 }
@@ -96,7 +100,8 @@ zdxResult CompositorOpenXR::StartEyeTracking() {
     }
     const XrResult result = m_xrEyeTracker.Start([this](XrEyeTrackerZQ& eyeTracker) {
         const XrEyeTrackerCreateInfoZQ createInfo;
-        return CHECK_XR(xrCreateEyeTrackerZQ(m_xrSession, &createInfo, &eyeTracker));
+        return CHECK_XR_AS("xrCreateEyeTrackerZQ(m_xrSession, &createInfo, &m_xrEyeTracker)",
+                           xrCreateEyeTrackerZQ(m_xrSession, &createInfo, &eyeTracker));
     });
     return SuccessOr(zdxResult_Failure, result);
 }
@@ -110,23 +115,30 @@ zdxResult CompositorOpenXR::StartBodyTracking() {
     }
     const XrResult result = m_xrBodyTracker.Start([this](XrBodyTrackerZQ& bodyTracker) {
         const XrBodyTrackerCreateInfoZQ createInfo{.jointSet = XR_BODY_JOINT_SET_DEFAULT_ZQ};
-        return CHECK_XR(xrCreateBodyTrackerZQ(m_xrSession, &createInfo, &bodyTracker));
+        return CHECK_XR_AS("xrCreateBodyTrackerZQ(m_xrSession, &createInfo, &m_xrBodyTracker)",
+                           xrCreateBodyTrackerZQ(m_xrSession, &createInfo, &bodyTracker));
     });
     return SuccessOr(MeansUnsupported(result) ? zdxResult_Unsupported : zdxResult_OperationFailed, result);
 }
 
 zdxResult CompositorOpenXR::StopFaceTracking() {
-    const auto destroy = [](XrFaceTrackerZQ faceTracker) { return CHECK_XR(xrDestroyFaceTrackerZQ(faceTracker)); };
+    const auto destroy = [](XrFaceTrackerZQ faceTracker) {
+        return CHECK_XR_AS("xrDestroyFaceTrackerZQ(m_xrFaceTracker)", xrDestroyFaceTrackerZQ(faceTracker));
+    };
     return SuccessOr(zdxResult_OperationFailed, m_xrFaceTracker.Stop(destroy));
 }
 
 zdxResult CompositorOpenXR::StopEyeTracking() {
-    const auto destroy = [](XrEyeTrackerZQ eyeTracker) { return CHECK_XR(xrDestroyEyeTrackerZQ(eyeTracker)); };
+    const auto destroy = [](XrEyeTrackerZQ eyeTracker) {
+        return CHECK_XR_AS("xrDestroyEyeTrackerZQ(m_xrEyeTracker)", xrDestroyEyeTrackerZQ(eyeTracker));
+    };
     return SuccessOr(zdxResult_OperationFailed, m_xrEyeTracker.Stop(destroy));
 }
 
 zdxResult CompositorOpenXR::StopBodyTracking() {
-    const auto destroy = [](XrBodyTrackerZQ bodyTracker) { return CHECK_XR(xrDestroyBodyTrackerZQ(bodyTracker)); };
+    const auto destroy = [](XrBodyTrackerZQ bodyTracker) {
+        return CHECK_XR_AS("xrDestroyBodyTrackerZQ(m_xrBodyTracker)", xrDestroyBodyTrackerZQ(bodyTracker));
+    };
     return SuccessOr(zdxResult_OperationFailed, m_xrBodyTracker.Stop(destroy));
 }
 

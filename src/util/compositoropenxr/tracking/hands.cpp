@@ -126,8 +126,11 @@ void CompositorOpenXR::CreateXrHandTracking() {
 }
 
 void CompositorOpenXR::DestroyXrHandTracking() {
-    for (auto& tracker : m_xrHandTrackers) {
-        tracker.Stop([](XrHandTrackerEXT handTracker) { return CHECK_XR(xrDestroyHandTrackerEXT(handTracker)); });
+    for (const zdxHand hand : {zdxHand_Left, zdxHand_Right}) {
+        const char* text = hand == zdxHand_Left ? "xrDestroyHandTrackerEXT(m_xrLeftHandTracker)"
+                                                : "xrDestroyHandTrackerEXT(m_xrRightHandTracker)";
+        m_xrHandTrackers[hand].Stop(
+            [&](XrHandTrackerEXT handTracker) { return CHECK_XR_AS(text, xrDestroyHandTrackerEXT(handTracker)); });
     }
     // No update runs without a session, so none would clear it.
     m_handTracking.active = false;

@@ -76,7 +76,8 @@ zdxResult ReadBodySkeleton(XrBodyTrackerZQ bodyTracker, zdxSkeleton2& skeleton) 
     }
     std::array<XrBodySkeletonJointZQ, XR_BODY_JOINT_COUNT_ZQ> joints;
     XrBodySkeletonZQ bodySkeleton{.jointCount = XR_BODY_JOINT_COUNT_ZQ, .joints = joints.data()};
-    if (XR_FAILED(CHECK_XR(xrGetBodySkeletonZQ(bodyTracker, &bodySkeleton)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetBodySkeletonZQ(m_xrBodyTracker, &bodySkeleton)",
+                              xrGetBodySkeletonZQ(bodyTracker, &bodySkeleton)))) {
         return zdxResult_Failure;
     }
     skeleton.Type = zdxSkeletonType_Body;
