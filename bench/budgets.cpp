@@ -1,5 +1,8 @@
 // The per-frame operations that have a profiler budget, each of which should stay under a tenth of it. Each is timed
-// through the exported function that contains it, the headset's work included, so the figures are upper bounds.
+// through the exported function that contains it, so the whole of that call is an upper bound. An operation's budget
+// covers the runtime calls that it makes, but several are timed through the end of frame, whose share of the headset's
+// work belongs to none of them; so the verdict goes by the library's own share, the call's duration without the time
+// spent inside the headset.
 //
 // The operations are so short that a machine's interrupts can make up the whole 99th percentile. Two figures tell them
 // from the library's own delays: the same percentile of a loop that does nothing, and the percentile of the "best"
@@ -9,9 +12,10 @@
 
 #include "measurements.h"
 #include "scene.h"
+#include "sim/headset/framework/calls.h"
 
-// Calls an exported function, and keeps the duration under its name.
-#define TIME(function, ...) m_samples[#function].Time([&] { MUST_SUCCEED(function(__VA_ARGS__)); })
+// Calls an exported function, and keeps its whole duration and its own share under its name.
+#define TIME(function, ...) Time(#function, [&] { MUST_SUCCEED(function(__VA_ARGS__)); })
 
 namespace Bench {
 namespace {
@@ -45,6 +49,7 @@ constexpr Budget kBudgets[] = {
 
 constexpr int kSessionFrames = 4000;
 constexpr const char* kIdleLoop = "an idle loop, for comparison";
+constexpr const char* kOwnShare = " own";
 constexpr zdxController kBothControllers = zdxController_Left | zdxController_Right;
 
 // About as long as the longer operations.
@@ -74,13 +79,23 @@ public:
         ReadControllers();
         PlayHaptics();
         QueueQuads();
-        m_samples["zdx_EndFrame4"].Time([&] { MUST_SUCCEED(SubmitLayers()); });
-        m_samples[kIdleLoop].Time(Idle);
+        Time("zdx_EndFrame4", [&] { MUST_SUCCEED(SubmitLayers()); });
+        Time(kIdleLoop, Idle);
     }
 
     const std::map<std::string, Samples>& SamplesByFunction() const { return m_samples; }
 
 private:
+    template <class Action>
+    void Time(const std::string& function, Action action) {
+        const std::chrono::nanoseconds inHeadset = Sim::TimeInHeadset();
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        const auto whole = std::chrono::steady_clock::now() - start;
+        m_samples[function].Add(whole);
+        m_samples[function + kOwnShare].Add(whole - (Sim::TimeInHeadset() - inHeadset));
+    }
+
     void ReadControllers() {
         zdxControllerState4 state4;
         zdxControllerState5 state5;
@@ -154,23 +169,28 @@ void PrintBudgets(std::FILE* out, const Figures& figures) {
     const auto figure = [&](const std::string& function, const char* name) {
         return figures.at(kFullFrameLayers).at(function + " " + name).value;
     };
-    const auto printFigures = [&](const char* function) {
-        std::fprintf(out, "  %6.2f  %6.2f  %8.2f", figure(function, "median"), figure(function, "p99"),
-                     figure(function, "best p99"));
+    const auto printFigures = [&](const std::string& function) {
+        const std::string own = function + kOwnShare;
+        std::fprintf(out, "  %6.2f  %6.2f  %6.2f  %8.2f", figure(function, "median"), figure(function, "p99"),
+                     figure(own, "p99"), figure(own, "best p99"));
     };
     std::fprintf(out, "Operations against a tenth of their budget (microseconds)\n");
-    std::fprintf(out, "  %-37s  tenth  median     p99  best p99         timed through\n", "operation");
+    std::fprintf(out, "  %-37s  tenth  median     p99     own  best own         timed through\n", "operation");
     for (const auto& [scope, microseconds, function] : kBudgets) {
         const int tenth = microseconds / 10;
-        const char* verdictIfOver = figure(function, "best p99") < tenth ? "noisy" : "OVER";
+        const std::string own = std::string(function) + kOwnShare;
+        const char* verdictIfOver = figure(own, "best p99") < tenth ? "noisy" : "OVER";
         std::fprintf(out, "  %-37s  %5d", scope, tenth);
         printFigures(function);
-        std::fprintf(out, "  %-5s  %s\n", figure(function, "p99") < tenth ? "ok" : verdictIfOver, function);
+        std::fprintf(out, "  %-5s  %s\n", figure(own, "p99") < tenth ? "ok" : verdictIfOver, function);
     }
     std::fprintf(out, "  %-44s", kIdleLoop);
     printFigures(kIdleLoop);
     std::fprintf(
-        out, "\n  best: each call's shortest time in several like sessions. noisy: only that is under the tenth.\n\n");
+        out,
+        "\n  p99 is the whole call's; own is its p99 without the time spent inside the headset, and best own"
+        "\n  that of each call's shortest own time in several like sessions. noisy: only that is under the tenth."
+        "\n\n");
 }
 
 }  // namespace Bench

@@ -38,9 +38,10 @@ public:
     void Time(Action action) {
         const auto start = std::chrono::steady_clock::now();
         action();
-        const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-        m_values.push_back(elapsed.count());
+        Add(std::chrono::steady_clock::now() - start);
     }
+
+    void Add(std::chrono::duration<double, std::micro> duration) { m_values.push_back(duration.count()); }
 
     void Append(const Samples& other) { m_values.insert(m_values.end(), other.m_values.begin(), other.m_values.end()); }
 

@@ -44,6 +44,20 @@ struct Detail::Function {
 namespace {
 
 using Detail::Function;
+
+thread_local std::chrono::nanoseconds t_timeInHeadset{};
+
+// Adds the time from its making to its end to the thread's time in the headset.
+class HeadsetTimer {
+public:
+    HeadsetTimer() = default;
+    ~HeadsetTimer() { t_timeInHeadset += std::chrono::steady_clock::now() - m_start; }
+    HeadsetTimer(const HeadsetTimer&) = delete;
+    HeadsetTimer& operator=(const HeadsetTimer&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
 using Functions = std::map<std::string, Function, std::less<>>;
 
 CallScript& ScriptOf(const std::string& name) {
@@ -112,6 +126,7 @@ EntryOptions& Detail::OptionsOf(Function& function) {
 }
 
 XrResult Detail::Dispatch(Function& function, XrResult (*run)(const void*), const void* body) {
+    const HeadsetTimer timer;
     std::optional<Lock> lock(std::in_place);
     ++function.script.calls;
     if (const Action before = function.script.before) {
@@ -133,6 +148,10 @@ PFN_xrVoidFunction FindEntry(const char* name) {
         return nullptr;
     }
     return found->second.address;
+}
+
+std::chrono::nanoseconds TimeInHeadset() {
+    return t_timeInHeadset;
 }
 
 uint64_t CallCount(const std::string& function) {

@@ -2,6 +2,7 @@
 // Naming a function that the headset lacks counts as a violation.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,10 @@ namespace Sim {
 uint64_t CallCount(const std::string& function);
 std::vector<std::string> CalledFunctions();
 void ResetCallCounts();
+
+// How long this thread has been inside the headset's functions, in all, from each call's entry to its return. Taken
+// before and after a call of the library's, it tells how much of that call was the headset's.
+std::chrono::nanoseconds TimeInHeadset();
 
 // A call that is made to fail does nothing and answers `result`, with two exceptions: an xrDestroy function still lets
 // its handle go, and XR_FRAME_DISCARDED and XR_SESSION_LOSS_PENDING are the answers of a call that worked.
