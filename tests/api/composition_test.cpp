@@ -35,6 +35,15 @@ protected:
         submit.TextureScaleOffset[1] = {1, 1, 0, 0};
         return submit;
     }
+
+    /// A frame of the eye layer alone that asks for the queued layers; returns all of its composition layers.
+    std::vector<Sim::Layer> RunMergedFrame() {
+        zdxLayerSubmit eye = Submit(m_eyeLayer);
+        eye.LayerSubmitFlags = zdxLayerSubmitFlag_MergeQueuedLayers;
+        BeginFrame();
+        EXPECT_EQ(EndFrame({eye}), zdxResult_Success);
+        return Sim::LastFrame().layers;
+    }
 };
 
 TEST_F(Composition, EveryShapeAndLayoutGivesEachEyeItsImage) {
@@ -174,17 +183,10 @@ TEST_F(Composition, ALayerSubmittedManyTimesAppearsInEachPlace) {
 }
 
 TEST_F(Composition, AQueuedLayerIsDrawnEveryFrameUntilItsLayerIsGone) {
-    const auto runMerged = [&] {
-        zdxLayerSubmit eye = Submit(m_eyeLayer);
-        eye.LayerSubmitFlags = zdxLayerSubmitFlag_MergeQueuedLayers;
-        BeginFrame();
-        EXPECT_EQ(EndFrame({eye}), zdxResult_Success);
-        return Sim::LastFrame().layers;
-    };
     const zdxLayerDesc desc = DescribeLayer(zdxShape_Cylinder);
     int32_t layerId = 0;
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
-    runMerged();
+    RunMergedFrame();
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
 
     const zdxPosef pose{{0, 0, 0, 1}, {1, 2, 3}};
@@ -195,37 +197,31 @@ TEST_F(Composition, AQueuedLayerIsDrawnEveryFrameUntilItsLayerIsGone) {
     ASSERT_EQ(zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlag_Overlay, nullptr, nullptr, layerId, 2, &pose, &size, 0, 1,
                                       rects, 1, &scale, &offset),
               zdxResult_Success);
-    runMerged();
-    const Sim::Layer right = runMerged().at(2);
+    RunMergedFrame();
+    const Sim::Layer right = RunMergedFrame().at(2);
     EXPECT_THAT(right.As<XrCompositionLayerCylinderKHR>().pose, IsNear(pose));
     EXPECT_EQ(right.As<XrCompositionLayerCylinderKHR>().centralAngle, 0.5f);
     EXPECT_THAT(right.image, FieldsAre(_, IsRect(0, 0, 32, 64), 0, 2));
     EXPECT_THAT(right.colorScaleBias->colorScale, IsNear(scale));
 
     ASSERT_EQ(zdx_DestroyLayer(layerId), zdxResult_Success);
-    EXPECT_THAT(runMerged(), SizeIs(1));
+    EXPECT_THAT(RunMergedFrame(), SizeIs(1));
 }
 
 TEST_F(Composition, AQueuedSetupThatFailsIsReportedOnceAndThenTriedAgain) {
-    const auto runMerged = [&] {
-        zdxLayerSubmit eye = Submit(m_eyeLayer);
-        eye.LayerSubmitFlags = zdxLayerSubmitFlag_MergeQueuedLayers;
-        BeginFrame();
-        EXPECT_EQ(EndFrame({eye}), zdxResult_Success);
-    };
     const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
     const size_t swapchainCount = Sim::Swapchains().size();
     int32_t layerId = 0;
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
     Sim::FailOnce("xrCreateSwapchain");
-    runMerged();
+    RunMergedFrame();
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Queued layer set-up failed"), 1);
     EXPECT_EQ(Sim::Swapchains().size(), swapchainCount);
     EXPECT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Failure);
     EXPECT_EQ(layerId, 0);
 
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
-    runMerged();
+    RunMergedFrame();
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
     EXPECT_EQ(layerId, m_eyeLayer.id + 1) << "the failed set-up took no id";
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Queued layer set-up failed"), 1);

@@ -45,19 +45,9 @@ namespace {
 
 using Detail::Function;
 
+// What TimeInHeadset answers.
 thread_local std::chrono::nanoseconds t_timeInHeadset{};
 
-// Adds the time from its making to its end to the thread's time in the headset.
-class HeadsetTimer {
-public:
-    HeadsetTimer() = default;
-    ~HeadsetTimer() { t_timeInHeadset += std::chrono::steady_clock::now() - m_start; }
-    HeadsetTimer(const HeadsetTimer&) = delete;
-    HeadsetTimer& operator=(const HeadsetTimer&) = delete;
-
-private:
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-};
 using Functions = std::map<std::string, Function, std::less<>>;
 
 CallScript& ScriptOf(const std::string& name) {
@@ -126,7 +116,7 @@ EntryOptions& Detail::OptionsOf(Function& function) {
 }
 
 XrResult Detail::Dispatch(Function& function, XrResult (*run)(const void*), const void* body) {
-    const HeadsetTimer timer;
+    const auto start = std::chrono::steady_clock::now();
     std::optional<Lock> lock(std::in_place);
     ++function.script.calls;
     if (const Action before = function.script.before) {
@@ -139,6 +129,7 @@ XrResult Detail::Dispatch(Function& function, XrResult (*run)(const void*), cons
         lock.reset();
         (*after)();
     }
+    t_timeInHeadset += std::chrono::steady_clock::now() - start;
     return result;
 }
 

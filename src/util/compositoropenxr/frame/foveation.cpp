@@ -96,7 +96,7 @@ zdxResult CompositorOpenXR::GetFoveationEyeTrackedCenter(float* center) const {
         return zdxResult_WrongState;
     }
     if (m_xrSession == XR_NULL_HANDLE) {
-        return zdxResult_WrongState;  // the engine's session has gone, and the runtime must not be handed a null one
+        return zdxResult_WrongState;  // the engine's session has gone: a wrong state, not a failed runtime call
     }
     XrFoveationEyeTrackedStateCORVANE state;
     if (const XrResult result = CHECK_XR(xrGetFoveationEyeTrackedStateCORVANE(m_xrSession, &state));
@@ -123,7 +123,8 @@ zdxResult CompositorOpenXR::CreateFoveationProfile(Foveation& foveation, const F
             IsAvailable(Extension::CORVANE_foveation_eye_tracked), 0);
         return zdxResult_WrongState;
     }
-    // Until the first layer brings the device, there is no session, and the runtime must not be handed a null one.
+    // Until the first layer brings the device there is no session. The dispatch table would refuse the call as a failed
+    // one; this is a wrong state instead, and says why.
     if (m_xrSession == XR_NULL_HANDLE) {
         LOG_ERROR("CreateFoveationProfile() failed: there is no session yet");
         return zdxResult_WrongState;

@@ -40,7 +40,7 @@ zdxResult CompositorOpenXR::GetViewportStencil(zdxEye eye, zdxStencilType stenci
     }
 
     if (m_xrSession == XR_NULL_HANDLE) {
-        return zdxResult_Failure;  // the runtime must not be handed a null session
+        return zdxResult_Failure;  // no session yet: the same answer, without a failed-call log
     }
 
     const auto getMask = [&, viewType = kViewConfigurationType](XrVisibilityMaskKHR& maskDesc) {

@@ -1,8 +1,7 @@
 #include "util/compositoropenxr/runtime/extension_table.h"
 
+#include <algorithm>
 #include <array>
-#include <span>
-#include <utility>
 
 #include "util/base/text.h"
 #include "util/compositoropenxr/runtime/calls.h"
@@ -25,69 +24,19 @@ using OpenXRExtensionTable = std::array<OpenXRExtensionEntry, std::size(kExtensi
 
 OpenXRExtensionTable g_extensions;
 
-/// The order in which the runtime's list is searched, and the missing ones are logged: that of enabling, but with
-/// Vulkan first and render models before keyboards.
-constexpr Extension kCheckOrder[] = {
-    Extension::KHR_vulkan_enable,
-    Extension::KHR_D3D11_enable,
-    Extension::KHR_D3D12_enable,
-    Extension::EXT_performance_settings,
-    Extension::KHR_composition_layer_color_scale_bias,
-    Extension::EXT_hand_tracking,
-    Extension::ZQ_hand_tracking_mesh,
-    Extension::ZQ_hand_tracking_aim,
-    Extension::ZQ_hand_tracking_capsules,
-    Extension::ZQ_display_refresh_rate,
-    Extension::ZQ_color_space,
-    Extension::ZQ_swapchain_update_state,
-    Extension::ZQ_swapchain_update_state_vulkan,
-    Extension::ZQ_foveation,
-    Extension::ZQ_foveation_configuration,
-    Extension::ZQ_foveation_vulkan,
-    Extension::CORVANE_vulkan_swapchain_create_info,
-    Extension::CORVANE_foveation_eye_tracked,
-    Extension::KHR_composition_layer_depth,
-    Extension::KHR_visibility_mask,
-    Extension::KHR_composition_layer_cylinder,
-    Extension::KHR_composition_layer_cube,
-    Extension::KHR_composition_layer_equirect2,
-    Extension::KHR_convert_timespec_time,
-    Extension::ZQ_passthrough,
-    Extension::ZQ_triangle_mesh,
-    Extension::ZQ_passthrough_keyboard_hands,
-    Extension::VELMORA_audio_device_guid,
-    Extension::VELMORA_external_camera,
-    Extension::ZQ_render_model,
-    Extension::ZQ_keyboard_tracking,
-    Extension::CORVANEX1_virtual_keyboard,
-    Extension::ZQ_scene,
-    Extension::ZQ_spatial_entity,
-    Extension::ZQ_spatial_entity_container,
-    Extension::ZQ_spatial_entity_query,
-    Extension::ZQ_spatial_entity_storage,
-    Extension::ZQ_spatial_entity_storage_batch,
-    Extension::ZQ_spatial_entity_sharing,
-    Extension::ZQ_spatial_entity_user,
-    Extension::ZQ_face_tracking,
-    Extension::ZQ_eye_tracking_social,
-    Extension::ZQ_body_tracking,
-    Extension::ZQ_vextal_controller_pro,
-    Extension::ZQ_vextal_controller_proximity,
-    Extension::ZQ_haptic_amplitude_envelope,
-    Extension::ZQ_haptic_pcm,
-    Extension::CORVANE_performance_metrics,
-};
-
-constexpr bool NamesEachExtensionOnce(std::span<const Extension> order) {
-    std::array<bool, std::size(kExtensionNames)> seen{};
-    for (const Extension extension : order) {
-        if (std::exchange(seen[static_cast<size_t>(extension)], true)) {
-            return false;
-        }
+/// The order in which the runtime's list is searched, and the missing ones are logged: that of the table, but with
+/// Vulkan before the two Direct3D extensions and render models before keyboards.
+constexpr auto kCheckOrder = [] {
+    std::array<Extension, std::size(kExtensionNames)> order{};
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<Extension>(i);
     }
-    return order.size() == seen.size();
-}
-static_assert(NamesEachExtensionOnce(kCheckOrder));
+    const auto at = [&](Extension extension) { return order.begin() + static_cast<ptrdiff_t>(extension); };
+    std::rotate(at(Extension::KHR_D3D11_enable), at(Extension::KHR_vulkan_enable),
+                at(Extension::KHR_vulkan_enable) + 1);
+    std::iter_swap(at(Extension::ZQ_keyboard_tracking), at(Extension::ZQ_render_model));
+    return order;
+}();
 
 bool CheckExtensionAvailability(const ExtensionVersions& offered, Extension extension) {
     const auto entry = offered.find(ExtensionName(extension));
