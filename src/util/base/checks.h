@@ -1,0 +1,86 @@
+// Checks of the values that an engine hands in, against what OpenXR requires of them before they may reach the
+// runtime. A value that fails is refused where it enters, with one log line that names the function and the field, and
+// nothing of it goes further.
+#pragma once
+
+#include <zendrix/types.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "util/log/log.h"
+
+namespace Yot::Util {
+
+/// OpenXR accepts an orientation whose length differs from one by at most this much.
+inline constexpr float kUnitQuaternionTolerance = 0.01f;
+
+inline bool IsFinite(float value) {
+    return std::isfinite(value);
+}
+
+inline bool IsFinite(double value) {
+    return std::isfinite(value);
+}
+
+inline bool IsFinite(const zdxVector2f& v) {
+    return IsFinite(v.x) && IsFinite(v.y);
+}
+
+inline bool IsFinite(const zdxVector3f& v) {
+    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z);
+}
+
+inline bool IsFinite(const zdxVector4f& v) {
+    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z) && IsFinite(v.w);
+}
+
+inline bool IsFinite(const zdxFovf& fov) {
+    return IsFinite(fov.UpTan) && IsFinite(fov.DownTan) && IsFinite(fov.LeftTan) && IsFinite(fov.RightTan);
+}
+
+inline bool IsFinite(const zdxSizef& size) {
+    return IsFinite(size.w) && IsFinite(size.h);
+}
+
+inline bool IsFinite(const zdxRectf& rect) {
+    return IsFinite(rect.Pos.x) && IsFinite(rect.Pos.y) && IsFinite(rect.Size);
+}
+
+/// Finite, and of unit length within OpenXR's tolerance.
+inline bool IsUnit(const zdxQuaternionf& q) {
+    if (!IsFinite(q.x) || !IsFinite(q.y) || !IsFinite(q.z) || !IsFinite(q.w)) {
+        return false;
+    }
+    const double length = std::sqrt(double{q.x} * q.x + double{q.y} * q.y + double{q.z} * q.z + double{q.w} * q.w);
+    return std::abs(length - 1) <= kUnitQuaternionTolerance;
+}
+
+/// A pose that OpenXR takes: a unit orientation and a finite position.
+inline bool IsValid(const zdxPosef& pose) {
+    return IsUnit(pose.Orientation) && IsFinite(pose.Position);
+}
+
+/// A boolean of the C interface that is exactly false or true.
+inline bool IsBool(int32_t value) {
+    return value == zdxBool_False || value == zdxBool_True;
+}
+
+template <class Integer>
+constexpr bool InRange(Integer value, Integer low, Integer high) {
+    return value >= low && value <= high;
+}
+
+/// `rect` lies inside an image of `size`, and is not empty. Computed in 64 bits, so that no sum overflows.
+inline bool LiesInside(const zdxRecti& rect, const zdxSizei& size) {
+    const int64_t x = rect.Pos.x, y = rect.Pos.y, w = rect.Size.w, h = rect.Size.h;
+    return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= size.w && y + h <= size.h;
+}
+
+}  // namespace Yot::Util
+
+/// Logs that `function` was handed a bad `field` and answers zdxResult_InvalidArgument.
+#define REFUSE_FIELD(function, field)                                                                  \
+    (LOG_ERROR("%s: invalid %s", static_cast<const char*>(function), static_cast<const char*>(field)), \
+     zdxResult_InvalidArgument)
