@@ -106,6 +106,10 @@ TEST_F(ColorSpace, RefusalsAreReportedAndNotRepeatedEveryFrame) {
 
     Sim::FailOnce("xrSetColorSpaceZQ");
     EXPECT_EQ(zdx_SetClientColorDesc(zdxColorSpace_P3), zdxResult_OperationFailed);
+    EXPECT_EQ(
+        m_log.Count(zdxLogLevel_Error,
+                    "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: xrSetColorSpaceZQ(m_xrSession, xrColorSpace), "),
+        1);
     RunFrame();
     EXPECT_EQ(Declared(), 3u);
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "SetClientColorDesc: Unsupported color space value."), 2);

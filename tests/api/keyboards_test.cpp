@@ -68,9 +68,23 @@ TEST_F(TrackedKeyboard, IsLocatedForEachFrameBetweenStartAndStop) {
         EXPECT_EQ(Flags(), flags);
     }
     Sim::FailAlways("xrLocateSpace");
+    m_log.Clear();
     RunFrame();
     EXPECT_EQ(ReadState(), zdxResult_Success);
     EXPECT_THAT(Flags(), testing::Each(0));
+    // Each locate of the frame is logged under the text of its own call: the head's, both hands' and the keyboard's.
+    const std::pair<std::string, int> locates[] = {
+        {"xrLocateSpace(m_xrViewSpace, m_xrAppSpace, displayTime, &viewSpaceLocation)", 1},
+        {"xrLocateSpace( m_xrHandSpace[handIndex], m_xrAppSpace, outState.m_xrFrameState.predictedDisplayTime, "
+         "&spaceLocation)",
+         2},
+        {"xrLocateSpace(m_xrKeyboardSpace, m_xrAppSpace, ToXrTime(outState.m_predictedDisplayTime), &location)", 1},
+    };
+    for (const auto& [text, count] : locates) {
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: " + text + ", "), count)
+            << text;
+    }
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "OpenXR error: XR_ERROR_RUNTIME_FAILURE, cmd " + locates[0].first), 1);
 
     EXPECT_EQ(ReadState(1), zdxResult_Success);
     EXPECT_THAT(Flags(), testing::Each(1));

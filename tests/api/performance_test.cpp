@@ -149,6 +149,23 @@ TEST_F(Metrics, LastReadingStaysWhileTheSessionIsStopped) {
     EXPECT_EQ(Int(zdxPerfMetrics_Compositor_DroppedFrameCount), 2);
 }
 
+TEST_F(Metrics, EachCallOfTheEnumerationIsLoggedUnderItsOwnText) {
+    const std::pair<uint64_t, std::string> cases[] = {
+        {1, "xrEnumeratePerformanceMetricsCounterPathsCORVANE(m_xrInstance, 0, &numPerfMetricsCounterPaths, nullptr)"},
+        {2,
+         "xrEnumeratePerformanceMetricsCounterPathsCORVANE( m_xrInstance, numPerfMetricsCounterPaths, "
+         "&numPerfMetricsCounterPaths, perfMetricsCounterPaths.data())"},
+    };
+    for (const auto& [nth, text] : cases) {
+        m_log.Clear();
+        Sim::FailNth("xrEnumeratePerformanceMetricsCounterPathsCORVANE", nth);
+        Initialize();
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: " + text + ", "), 1)
+            << nth;
+        Shutdown();
+    }
+}
+
 TEST_F(Metrics, FramesRunWithoutThem) {
     Sim::FailOnce("xrEnumeratePerformanceMetricsCounterPathsCORVANE");
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -184,6 +184,10 @@ TEST_F(Spaces, DestroyingAlwaysSucceedsAndClearsTheHandle) {
     }
     EXPECT_EQ(Sim::CallCount("xrDestroySpace"), 2u);
     EXPECT_EQ(Sim::LiveHandles("XrSpace").size(), spacesBefore);
+    EXPECT_EQ(
+        m_log.Count(zdxLogLevel_Error, "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: xrDestroySpace(*refSpace), "), 1);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "OpenXR error: XR_ERROR_RUNTIME_FAILURE, cmd xrDestroySpace(*refSpace)"),
+              1);
 }
 
 TEST_F(Spaces, ComponentsAreListedAndSwitched) {

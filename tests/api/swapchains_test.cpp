@@ -128,13 +128,29 @@ TEST_P(Swapchains, HandTheirImagesToTheEngine) {
 TEST_P(Swapchains, AFailureAtAnyStepLeavesNoLayerAndNoSwapchain) {
     Initialize();
     const zdxLayerDesc desc = SmallEyeLayer(zdxLayout_Stereo, zdxTextureFormat_D16);
-    // Colour and depth for two eyes, each made once and enumerated twice.
+    // Colour and depth for two eyes, each made once and enumerated twice: first the count, then the images.
+    const auto callText = [](const std::string& function, int nth) -> std::string {
+        if (function == "xrCreateSwapchain") {
+            return "xrCreateSwapchain(m_compositor->m_xrSession, &swapchainCreateInfo, &swapchain)";
+        }
+        if (nth % 2 == 1) {
+            return "xrEnumerateSwapchainImages(swapchain, 0, &imageCount, nullptr)";
+        }
+        return std::string(
+                   "xrEnumerateSwapchainImages( swapchain, imageCount, &imageCount, "
+                   "(XrSwapchainImageBaseHeader*)&") +
+               (nth <= 4 ? "textureSwapChainImages[0])" : "depthTextureSwapChainImages[0])");
+    };
     for (const auto& [function, calls] : {std::pair{"xrCreateSwapchain", 4}, {"xrEnumerateSwapchainImages", 8}}) {
         for (int nth = 1; nth <= calls; ++nth) {
             SCOPED_TRACE(testing::Message() << function << " " << nth);
+            m_log.Clear();
             Sim::FailNth(function, nth);
             int32_t id = 0;
             EXPECT_EQ(zdx_SetupLayer(LayerDevice(), &desc, &id), zdxResult_OperationFailed);
+            EXPECT_EQ(m_log.Count(zdxLogLevel_Error,
+                                  "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: " + callText(function, nth) + ", "),
+                      1);
             EXPECT_EQ(zdx_GetEyeFovLayerId(&id), zdxResult_Failure);
             EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), testing::IsEmpty());
         }

@@ -385,8 +385,12 @@ private:
     // runtime/session.cpp
 
     /// Null on failure.
-    XrSpace CreateReferenceSpace(XrReferenceSpaceType type) const;
-    static void DestroyReferenceSpace(XrSpace refSpace);
+    XrSpace CreateReferenceSpace(XrReferenceSpaceType type,
+                                 XrCallText callText = {"xrCreateReferenceSpace(m_xrSession, &spaceCreateInfo, "
+                                                        "&outSpace)",
+                                                        &LogXrCallError}) const;
+    static void DestroyReferenceSpace(XrSpace refSpace,
+                                      XrCallText callText = {"xrDestroySpace(refSpace)", &LogXrCallError});
     /// An engine may destroy its session without reporting it stopped.
     bool IsSessionRunning() const { return m_isSessionRunning && m_xrSession != XR_NULL_HANDLE; }
 
@@ -455,7 +459,7 @@ private:
     XrResult LocateEyeViewsInternal(XrTime displayTime, XrViewState& outViewState, EyeViews& outViews) const;
     /// Gives the pose and the velocities that are valid, and moves a hand's aim pose to where engines expect the
     /// controller. Leaves `node` as it is on failure.
-    XrResult LocateNode(XrSpace space, XrTime xrTime, NodeBlock& node) const;
+    XrResult LocateNode(XrSpace space, XrTime xrTime, NodeBlock& node, XrCallText callText) const;
     zdxResult LocateSpaceInAppSpace(double seconds, XrSpace space, zdxPoseStatef* poseState) const;
 
     // input/

@@ -37,7 +37,7 @@ zdxResult CompositorOpenXR_Direct3D::Layer::CreateDepthSwapChain(void* /*device*
 }
 
 zdxResult CompositorOpenXR_Direct3D::Before_XrCreateSession() {
-    QueryDirect3DRequirements(GetApiType(), m_xrInstance, m_xrSystemId);
+    QueryDirect3DRequirements(GetApiType(), m_xrInstance, m_xrSystemId, false);
     return zdxResult_Success;
 }
 

@@ -48,7 +48,12 @@ void ChainVulkanInfo(XrSwapchainCreateInfo& createInfo, XrVulkanSwapchainCreateI
 bool OffersFormat(XrSession session, int64_t format) {
     std::vector<int64_t> formats;
     EnumerateXr(formats, 0, [&](uint32_t capacity, uint32_t* count, int64_t* items) {
-        return CHECK_XR(xrEnumerateSwapchainFormats(session, capacity, count, items));
+        return CHECK_XR_AS(items == nullptr
+                               ? "xrEnumerateSwapchainFormats(m_compositor->m_xrSession, formatCountInput, "
+                                 "&formatCountOutput, nullptr)"
+                               : "xrEnumerateSwapchainFormats( m_compositor->m_xrSession, formatCountInput, "
+                                 "&formatCountOutput, supportedFormats.data())",
+                           xrEnumerateSwapchainFormats(session, capacity, count, items));
     });
     return std::ranges::find(formats, format) != formats.end();
 }
@@ -231,9 +236,15 @@ void CompositorOpenXR_Vulkan::Layer::ChangeSamplers(Change&& change) const {
         XrSwapchainStateSamplerVulkanZQ sampler;
         auto* samplerState = reinterpret_cast<XrSwapchainStateBaseHeaderZQ*>(&sampler);
         // A state that could not be read is not written back: its zeros would replace the runtime's settings.
-        if (swapchain != XR_NULL_HANDLE && XR_SUCCEEDED(CHECK_XR(xrGetSwapchainStateZQ(swapchain, samplerState)))) {
+        if (swapchain != XR_NULL_HANDLE &&
+            XR_SUCCEEDED(CHECK_XR_AS("xrGetSwapchainStateZQ( m_swapChain.texture.m_textureSwapChain[eyeIndex], "
+                                     "(XrSwapchainStateBaseHeaderZQ*)&samplerState)",
+                                     xrGetSwapchainStateZQ(swapchain, samplerState)))) {
             change(sampler);
-            CHECK_XR(xrUpdateSwapchainZQ(swapchain, samplerState));
+            CHECK_XR_AS(
+                "xrUpdateSwapchainZQ( m_swapChain.texture.m_textureSwapChain[eyeIndex], "
+                "(XrSwapchainStateBaseHeaderZQ*)(&samplerState))",
+                xrUpdateSwapchainZQ(swapchain, samplerState));
         }
     }
 }

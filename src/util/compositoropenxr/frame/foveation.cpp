@@ -136,7 +136,8 @@ zdxResult CompositorOpenXR::CreateFoveationProfile(Foveation& foveation, const F
                                                     .dynamic = settings.dynamic == zdxBool_True};
     const XrFoveationProfileCreateInfoZQ profileCreateInfo{.next = &level};
     XrFoveationProfileZQ profile = XR_NULL_HANDLE;
-    if (XR_FAILED(CHECK_XR_ERROR(xrCreateFoveationProfileZQ(m_xrSession, &profileCreateInfo, &profile)))) {
+    if (XR_FAILED(CHECK_XR_ERROR_AS("xrCreateFoveationProfileZQ(m_xrSession, &profileCreateInfo, &m_foveationProfile)",
+                                    xrCreateFoveationProfileZQ(m_xrSession, &profileCreateInfo, &profile)))) {
         return zdxResult_OperationFailed;
     }
     foveation.SetProfile(profile);
@@ -162,7 +163,9 @@ zdxResult CompositorOpenXR::UpdateFoveationProfile(const Foveation& foveation) {
     for (const auto& [layerId, layer] : registry->layers) {
         for (int32_t eye = 0; eye < kEyeCount && layer->m_desc.Shape == zdxShape_EyeFov; ++eye) {
             if (XrSwapchain swapchain = static_cast<const Layer&>(*layer).ColorSwapchain(eye)) {
-                CHECK_XR_ERROR(xrUpdateSwapchainZQ(swapchain, foveationUpdateState));
+                CHECK_XR_ERROR_AS(
+                    "xrUpdateSwapchainZQ(swapchain, (const XrSwapchainStateBaseHeaderZQ*)&foveationUpdateState)",
+                    xrUpdateSwapchainZQ(swapchain, foveationUpdateState));
             }
         }
     }

@@ -68,7 +68,7 @@ zdxResult CompositorOpenXR::Layer::CreateDepthSwapchains(const XrSwapchainCreate
     Swapchains swapchains;
     std::vector<void*> textures[kEyeCount];
     for (int32_t eye = 0; eye < SwapchainCount(); ++eye) {
-        auto& swapchain = swapchains[static_cast<size_t>(eye)] = std::make_unique<Swapchain>();
+        auto& swapchain = swapchains[static_cast<size_t>(eye)] = std::make_unique<Swapchain>(true);
         textures[eye] = swapchain->Create(m_compositor.m_xrSession, createInfo, m_traits.imageType, nullptr);
         if (textures[eye].empty()) {
             return zdxResult_OperationFailed;

@@ -44,7 +44,8 @@ zdxResult CompositorOpenXR::GetViewportStencil(zdxEye eye, zdxStencilType stenci
     }
 
     const auto getMask = [&, viewType = kViewConfigurationType](XrVisibilityMaskKHR& maskDesc) {
-        return CHECK_XR(
+        return CHECK_XR_AS(
+            "xrGetVisibilityMaskKHR(m_xrSession, viewType, (uint32_t)eyeId, maskType, &maskDesc)",
             xrGetVisibilityMaskKHR(m_xrSession, viewType, static_cast<uint32_t>(eye), *maskType, &maskDesc));
     };
     XrVisibilityMaskKHR mask{XR_TYPE_VISIBILITY_MASK_KHR};

@@ -10,9 +10,14 @@ Swapchain::~Swapchain() {
         return;
     }
     if (m_state == ImageState::Held) {
-        ReleaseSwapchainImage();
+        ReleaseSwapchainImage(
+            {m_isDepth ? "xrReleaseSwapchainImage(m_depthSwapChain.texture.m_textureSwapChain[eyeIndex], &releaseInfo)"
+                       : "xrReleaseSwapchainImage(m_swapChain.texture.m_textureSwapChain[eyeIndex], &releaseInfo)",
+             &LogXrCallError});
     }
-    CHECK_XR(xrDestroySwapchain(m_swapchain));
+    CHECK_XR_AS(m_isDepth ? "xrDestroySwapchain(m_depthSwapChain.texture.m_textureSwapChain[eyeIndex])"
+                          : "xrDestroySwapchain(m_swapChain.texture.m_textureSwapChain[eyeIndex])",
+                xrDestroySwapchain(m_swapchain));
 }
 
 std::vector<void*> Swapchain::Create(XrSession session, const XrSwapchainCreateInfo& swapchainCreateInfo,
@@ -23,7 +28,8 @@ std::vector<void*> Swapchain::Create(XrSession session, const XrSwapchainCreateI
         return {};
     }
     XrSwapchain swapchain = XR_NULL_HANDLE;
-    if (XR_FAILED(CHECK_XR(xrCreateSwapchain(session, &swapchainCreateInfo, &swapchain)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrCreateSwapchain(m_compositor->m_xrSession, &swapchainCreateInfo, &swapchain)",
+                              xrCreateSwapchain(session, &swapchainCreateInfo, &swapchain)))) {
         return {};
     }
     m_swapchain = swapchain;
@@ -37,7 +43,12 @@ std::vector<void*> Swapchain::Create(XrSession session, const XrSwapchainCreateI
             }
         }
         auto* headers = reinterpret_cast<XrSwapchainImageBaseHeader*>(items);
-        return CHECK_XR(xrEnumerateSwapchainImages(swapchain, capacity, imageCount, headers));
+        const char* text = items == nullptr ? "xrEnumerateSwapchainImages(swapchain, 0, &imageCount, nullptr)"
+                           : m_isDepth      ? "xrEnumerateSwapchainImages( swapchain, imageCount, &imageCount, "
+                                              "(XrSwapchainImageBaseHeader*)&depthTextureSwapChainImages[0])"
+                                            : "xrEnumerateSwapchainImages( swapchain, imageCount, &imageCount, "
+                                              "(XrSwapchainImageBaseHeader*)&textureSwapChainImages[0])";
+        return CHECK_XR_AS(text, xrEnumerateSwapchainImages(swapchain, capacity, imageCount, headers));
     });
     m_imageCount = static_cast<uint32_t>(images.size());
 
@@ -46,12 +57,12 @@ std::vector<void*> Swapchain::Create(XrSession session, const XrSwapchainCreateI
     return textures;
 }
 
-bool Swapchain::AcquireSwapchainImage() {
+bool Swapchain::AcquireSwapchainImage(XrCallText acquireText) {
     if (m_state == ImageState::Released) {
         XrSwapchain swapchain = m_swapchain;
         const XrSwapchainImageAcquireInfo acquireInfo{XR_TYPE_SWAPCHAIN_IMAGE_ACQUIRE_INFO};
         uint32_t acquiredIndex = kNoImage;
-        if (XR_FAILED(CHECK_XR_ERROR(xrAcquireSwapchainImage(swapchain, &acquireInfo, &acquiredIndex)))) {
+        if (XR_FAILED(CHECK_XR_WITH(acquireText, xrAcquireSwapchainImage(swapchain, &acquireInfo, &acquiredIndex)))) {
             return false;
         }
         m_imageIndex = acquiredIndex;
@@ -82,10 +93,10 @@ bool Swapchain::WaitSwapchainImage() const {
     return false;
 }
 
-bool Swapchain::ReleaseSwapchainImage() {
+bool Swapchain::ReleaseSwapchainImage(XrCallText releaseText) {
     XrSwapchain swapchain = m_swapchain;
     const XrSwapchainImageReleaseInfo releaseInfo{XR_TYPE_SWAPCHAIN_IMAGE_RELEASE_INFO};
-    const XrResult result = CHECK_XR(xrReleaseSwapchainImage(swapchain, &releaseInfo));
+    const XrResult result = CHECK_XR_WITH(releaseText, xrReleaseSwapchainImage(swapchain, &releaseInfo));
     if (XR_FAILED(result)) {
         LOG_ERROR("xrReleaseSwapchainImage() failed: %s", ToXrResultString(result));
         if (result == XR_ERROR_CALL_ORDER_INVALID) {
@@ -111,7 +122,8 @@ bool Swapchain::AdvanceXrSwapchainToIndex(int32_t stage) {
             LOG_ERROR("The runtime did not hand out swapchain image %d", stage);
             return false;
         }
-        if (!AcquireSwapchainImage() || !ReleaseSwapchainImage()) {
+        if (!AcquireSwapchainImage({"xrAcquireSwapchainImage(swapchain, &acquireInfo, &acquiredChainIndex)"}) ||
+            !ReleaseSwapchainImage()) {
             break;
         }
     }

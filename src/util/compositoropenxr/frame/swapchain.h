@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "util/compositoropenxr/runtime/openxr.h"
+#include "util/compositoropenxr/runtime/calls.h"
 
 namespace Yot::Util {
 
@@ -17,7 +17,8 @@ struct SwapchainImage {
 /// hands out images.
 class Swapchain {
 public:
-    Swapchain() = default;
+    /// A layer has a colour swapchain per eye, and maybe a depth swapchain; failures are logged under their names.
+    explicit Swapchain(bool isDepth = false) : m_isDepth(isDepth) {}
     ~Swapchain();
 
     Swapchain(const Swapchain&) = delete;
@@ -32,7 +33,9 @@ public:
     XrSwapchain Get() const { return m_swapchain; }
 
     /// Makes sure that an image is held for the engine to render into.
-    bool AcquireSwapchainImage();
+    bool AcquireSwapchainImage(XrCallText acquireText = {"xrAcquireSwapchainImage(swapchain, &acquireInfo, "
+                                                         "&acquiredIndex)",
+                                                         &LogXrCallError});
 
     /// Makes `stage` the image that was released last, which is the one that the runtime composes. False when the
     /// swapchain has no such stage or nothing to show; after a passing failure an earlier image is shown instead.
@@ -44,8 +47,9 @@ private:
     enum class ImageState { Released, Acquired, Held };
 
     bool WaitSwapchainImage() const;
-    bool ReleaseSwapchainImage();
+    bool ReleaseSwapchainImage(XrCallText releaseText = {"xrReleaseSwapchainImage(swapchain, &releaseInfo)"});
 
+    bool m_isDepth;
     XrSwapchain m_swapchain = XR_NULL_HANDLE;
     uint32_t m_imageCount = 0;
     uint32_t m_imageIndex = kNoImage;

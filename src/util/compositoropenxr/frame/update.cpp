@@ -93,7 +93,8 @@ void CompositorOpenXR::UpdateEyes(XrTime displayTime, OpenXRState& state) const 
 
     // The eyes move as the head does.
     NodeBlock head;
-    LocateNode(m_xrViewSpace, displayTime, head);
+    LocateNode(m_xrViewSpace, displayTime, head,
+               {"xrLocateSpace(m_xrViewSpace, m_xrAppSpace, displayTime, &viewSpaceLocation)", &LogXrCallError});
     for (size_t eye = 0; eye < kEyeCount; ++eye) {
         EyeBlock& block = state.m_eyes[eye];
         block.poseState = head.poseState;

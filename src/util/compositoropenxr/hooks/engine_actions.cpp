@@ -30,7 +30,9 @@ XrResult CompositorOpenXR::SuggestEngineBindings(XrInstance instance,
     const XrPath profile = suggestedBindings->interactionProfile;
     char buffer[XR_MAX_PATH_LENGTH]{};
     uint32_t pathSize = 0;
-    if (XR_FAILED(CHECK_XR(xrPathToString(instance, profile, XR_MAX_PATH_LENGTH, &pathSize, buffer)))) {
+    if (XR_FAILED(CHECK_XR_AS(
+            "xrPathToString(instance, m_external_InteractionProfile, XR_MAX_PATH_LENGTH, &pathSize, buffer)",
+            xrPathToString(instance, profile, XR_MAX_PATH_LENGTH, &pathSize, buffer)))) {
         return XR_ERROR_PATH_INVALID;
     }
     const std::string profileName(FieldText(buffer));

@@ -7,12 +7,21 @@ namespace {
 /// What the origin is taken to be when the app space is none of the reference spaces.
 constexpr zdxTrackingOrigin kUnmatchedOrigin = zdxTrackingOrigin_Floor;
 
-bool SpacesCoincide(XrSpace appSpace, XrSpace referenceSpace, XrTime xrTime) {
+/// The text of the failed-call log of each origin's locate.
+const char* LocateCallText(zdxTrackingOrigin origin) {
+    switch (origin) {
+        case zdxTrackingOrigin_Local: return "xrLocateSpace(appSpace, m_xrLocalSpace, xrTime, &spaceLocation)";
+        case zdxTrackingOrigin_View: return "xrLocateSpace(appSpace, m_xrViewSpace, xrTime, &spaceLocation)";
+        default: return "xrLocateSpace(appSpace, m_xrStageSpace, xrTime, &spaceLocation)";
+    }
+}
+
+bool SpacesCoincide(XrSpace appSpace, XrSpace referenceSpace, XrTime xrTime, const char* callText) {
     constexpr float kTolerance = 1e-5f;
     constexpr XrSpaceLocationFlags kValid =
         XR_SPACE_LOCATION_ORIENTATION_VALID_BIT | XR_SPACE_LOCATION_POSITION_VALID_BIT;
     XrSpaceLocation spaceLocation{XR_TYPE_SPACE_LOCATION};
-    return XR_SUCCEEDED(CHECK_XR_ERROR(xrLocateSpace(appSpace, referenceSpace, xrTime, &spaceLocation))) &&
+    return XR_SUCCEEDED(CHECK_XR_ERROR_AS(callText, xrLocateSpace(appSpace, referenceSpace, xrTime, &spaceLocation))) &&
            (spaceLocation.locationFlags & kValid) != 0 &&
            PosesNearlyEqual(FromXr(spaceLocation.pose), kIdentityPose, kTolerance);
 }
@@ -98,7 +107,7 @@ zdxTrackingOrigin CompositorOpenXR::MatchTrackingOrigin(XrSpace appSpace) const 
         xrTime = std::max(GetPredictedDisplayXrTime().value_or(0), kFallbackDisplayTime);
     }
     for (const zdxTrackingOrigin origin : {zdxTrackingOrigin_Local, zdxTrackingOrigin_View, zdxTrackingOrigin_Floor}) {
-        if (SpacesCoincide(appSpace, GetOriginSpace(origin).value_or(XR_NULL_HANDLE), xrTime)) {
+        if (SpacesCoincide(appSpace, GetOriginSpace(origin).value_or(XR_NULL_HANDLE), xrTime, LocateCallText(origin))) {
             return origin;
         }
     }

@@ -71,7 +71,11 @@ void CompositorOpenXR::UpdateControllerPoses(XrTime displayTime, OpenXRState& st
     for (const zdxHand hand : {zdxHand_Left, zdxHand_Right}) {
         NodeBlock& node = state.m_hands[hand];
         XrSpace space = m_xrHandSpace[hand];
-        if (space != XR_NULL_HANDLE && XR_SUCCEEDED(LocateNode(space, displayTime, node))) {
+        if (space != XR_NULL_HANDLE &&
+            XR_SUCCEEDED(LocateNode(space, displayTime, node,
+                                    {"xrLocateSpace( m_xrHandSpace[handIndex], m_xrAppSpace, "
+                                     "outState.m_xrFrameState.predictedDisplayTime, "
+                                     "&spaceLocation)"}))) {
             node.poseState.Time = state.m_predictedDisplayTime;
         } else {
             node.flags.present = false;

@@ -45,7 +45,9 @@ zdxResult CompositorOpenXR::GetRenderModelPaths(uint32_t index, char* path) {
     }
     char buffer[XR_MAX_PATH_LENGTH]{};
     uint32_t pathSize = 0;
-    if (XR_FAILED(CHECK_XR(xrPathToString(m_xrInstance, modelPath, XR_MAX_PATH_LENGTH, &pathSize, buffer)))) {
+    if (XR_FAILED(CHECK_XR_AS(
+            "xrPathToString(m_xrInstance, m_renderModelPaths[index], XR_MAX_PATH_LENGTH, &pathSize, buffer)",
+            xrPathToString(m_xrInstance, modelPath, XR_MAX_PATH_LENGTH, &pathSize, buffer)))) {
         return zdxResult_OperationFailed;
     }
     FillField(path, zdxRenderModel_PathSize, FieldText(buffer));

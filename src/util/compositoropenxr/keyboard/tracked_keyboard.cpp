@@ -12,13 +12,16 @@ zdxResult CompositorOpenXR::StartKeyboardTracking(uint64_t keyboardId) {
         return zdxResult_Failure;
     }
     const XrKeyboardSpaceCreateInfoZQ createInfo{.trackedKeyboardId = keyboardId};
-    const XrResult result = m_xrKeyboardSpace.Start(
-        [&](XrSpace& space) { return CHECK_XR(xrCreateKeyboardSpaceZQ(m_xrSession, &createInfo, &space)); });
+    const XrResult result = m_xrKeyboardSpace.Start([&](XrSpace& space) {
+        return CHECK_XR_AS("xrCreateKeyboardSpaceZQ(m_xrSession, &createInfo, &m_xrKeyboardSpace)",
+                           xrCreateKeyboardSpaceZQ(m_xrSession, &createInfo, &space));
+    });
     return ToResult(result, zdxResult_Failure);
 }
 
 zdxResult CompositorOpenXR::StopKeyboardTracking() {
-    m_xrKeyboardSpace.Stop([](XrSpace space) { return CHECK_XR(xrDestroySpace(space)); });
+    m_xrKeyboardSpace.Stop(
+        [](XrSpace space) { return CHECK_XR_AS("xrDestroySpace(m_xrKeyboardSpace)", xrDestroySpace(space)); });
     return zdxResult_Success;
 }
 
@@ -28,7 +31,9 @@ void CompositorOpenXR::UpdateKeyboardTracking(XrTime displayTime, OpenXRState& s
         return;
     }
     XrSpaceLocation location{XR_TYPE_SPACE_LOCATION};
-    if (XR_FAILED(CHECK_XR(xrLocateSpace(*space, m_xrAppSpace, displayTime, &location)))) {
+    if (XR_FAILED(CHECK_XR_AS(
+            "xrLocateSpace(m_xrKeyboardSpace, m_xrAppSpace, ToXrTime(outState.m_predictedDisplayTime), &location)",
+            xrLocateSpace(*space, m_xrAppSpace, displayTime, &location)))) {
         location = {};
     }
     const NodeFlags flags = ToNodeFlags(location.locationFlags);

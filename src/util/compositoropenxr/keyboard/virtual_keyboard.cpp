@@ -20,7 +20,7 @@ zdxResult ToKeyboardResult(XrResult result) {
 }
 
 XrResult DestroyKeyboard(XrVirtualKeyboardCORVANE keyboard) {
-    return CHECK_XR(xrDestroyVirtualKeyboardCORVANE(keyboard));
+    return CHECK_XR_AS("xrDestroyVirtualKeyboardCORVANE(m_virtualKeyboard)", xrDestroyVirtualKeyboardCORVANE(keyboard));
 }
 
 }  // namespace
@@ -29,7 +29,8 @@ zdxResult CompositorOpenXR::CreateVirtualKeyboard(const void* /*createInfo*/) {
     RETURN_IF_REFUSED(CheckExtension(__func__).RequireQuietly(m_xrSession != XR_NULL_HANDLE, zdxResult_Failure));
     const XrVirtualKeyboardCreateInfoCORVANE createInfoXR;
     return ToKeyboardResult(m_virtualKeyboard.Start([&](XrVirtualKeyboardCORVANE& keyboard) {
-        return CHECK_XR(xrCreateVirtualKeyboardCORVANE(m_xrSession, &createInfoXR, &keyboard));
+        return CHECK_XR_AS("xrCreateVirtualKeyboardCORVANE(m_xrSession, &createInfoXR, &m_virtualKeyboard)",
+                           xrCreateVirtualKeyboardCORVANE(m_xrSession, &createInfoXR, &keyboard));
     }));
 }
 
@@ -54,7 +55,8 @@ zdxResult CompositorOpenXR::SendVirtualKeyboardInput(const zdxVirtualKeyboardInp
                                                    .inputState = info->InputState};
     XrPosef interactorRootPoseXR = ToXr(*interactorRootPose);
     if (infoXR.inputSpace == XR_NULL_HANDLE ||
-        XR_FAILED(CHECK_XR(xrSendVirtualKeyboardInputCORVANE(*keyboard, &infoXR, &interactorRootPoseXR)))) {
+        XR_FAILED(CHECK_XR_AS("xrSendVirtualKeyboardInputCORVANE(m_virtualKeyboard, &infoXR, interactorRootPoseXR)",
+                              xrSendVirtualKeyboardInputCORVANE(*keyboard, &infoXR, &interactorRootPoseXR)))) {
         return zdxResult_Failure;
     }
     *interactorRootPose = FromXr(interactorRootPoseXR);
@@ -65,7 +67,8 @@ zdxResult CompositorOpenXR::ChangeVirtualKeyboardTextContext(const char* textCon
     const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
     const XrVirtualKeyboardTextContextChangeInfoCORVANE changeInfo{.textContext = textContext};
-    return ToKeyboardResult(CHECK_XR(xrChangeVirtualKeyboardTextContextCORVANE(*keyboard, &changeInfo)));
+    return ToKeyboardResult(CHECK_XR_AS("xrChangeVirtualKeyboardTextContextCORVANE(m_virtualKeyboard, &changeInfo)",
+                                        xrChangeVirtualKeyboardTextContextCORVANE(*keyboard, &changeInfo)));
 }
 
 zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardSpaceCreateInfo* info, uint64_t* space) {
@@ -74,7 +77,8 @@ zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardS
     const XrVirtualKeyboardSpaceCreateInfoCORVANE xrCreateInfo{.locationType = info->LocationType,
                                                                .poseInSpace = ToXr(info->PoseInSpace)};
     XrSpace xrKeyboardSpace = XR_NULL_HANDLE;
-    if (XR_FAILED(CHECK_XR(xrCreateVirtualKeyboardSpaceCORVANE(*keyboard, &xrCreateInfo, &xrKeyboardSpace)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrCreateVirtualKeyboardSpaceCORVANE(m_virtualKeyboard, &xrCreateInfo, xrKeyboardSpace)",
+                              xrCreateVirtualKeyboardSpaceCORVANE(*keyboard, &xrCreateInfo, &xrKeyboardSpace)))) {
         return zdxResult_Failure;
     }
     *space = HandleValue(xrKeyboardSpace);
@@ -91,13 +95,15 @@ zdxResult CompositorOpenXR::SuggestVirtualKeyboardLocation(const zdxVirtualKeybo
     if (xrLocationInfo.space == XR_NULL_HANDLE) {
         return zdxResult_Failure;
     }
-    return ToKeyboardResult(CHECK_XR(xrSuggestVirtualKeyboardLocationCORVANE(*keyboard, &xrLocationInfo)));
+    return ToKeyboardResult(CHECK_XR_AS("xrSuggestVirtualKeyboardLocationCORVANE(m_virtualKeyboard, &xrLocationInfo)",
+                                        xrSuggestVirtualKeyboardLocationCORVANE(*keyboard, &xrLocationInfo)));
 }
 
 zdxResult CompositorOpenXR::GetVirtualKeyboardScale(float* scale) {
     const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
-    return ToKeyboardResult(CHECK_XR(xrGetVirtualKeyboardScaleCORVANE(*keyboard, scale)));
+    return ToKeyboardResult(CHECK_XR_AS("xrGetVirtualKeyboardScaleCORVANE(m_virtualKeyboard, scale)",
+                                        xrGetVirtualKeyboardScaleCORVANE(*keyboard, scale)));
 }
 
 zdxResult CompositorOpenXR::SetVirtualKeyboardModelVisibility(const zdxVirtualKeyboardModelVisibility* visibility) {
@@ -105,7 +111,8 @@ zdxResult CompositorOpenXR::SetVirtualKeyboardModelVisibility(const zdxVirtualKe
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
     const XrVirtualKeyboardModelVisibilityCORVANE visibilityXr{.modelKey = visibility->ModelKey,
                                                                .visible = visibility->Visible != zdxBool_False};
-    return ToKeyboardResult(CHECK_XR(xrSetVirtualKeyboardModelVisibilityCORVANE(*keyboard, &visibilityXr)));
+    return ToKeyboardResult(CHECK_XR_AS("xrSetVirtualKeyboardModelVisibilityCORVANE(m_virtualKeyboard, &visibilityXr)",
+                                        xrSetVirtualKeyboardModelVisibilityCORVANE(*keyboard, &visibilityXr)));
 }
 
 zdxResult CompositorOpenXR::GetVirtualKeyboardSound(zdxVirtualKeyboardSound* sound) {
@@ -115,7 +122,8 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardSound(zdxVirtualKeyboardSound* sou
     StagingArray<uint32_t> samples(capacity);
     XrVirtualKeyboardSoundCORVANE xrSound{
         .soundType = sound->SoundType, .sampleCapacityInput = capacity, .samples = samples.Data()};
-    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardSoundCORVANE(*keyboard, &xrSound)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetVirtualKeyboardSoundCORVANE(m_virtualKeyboard, &xrSound)",
+                              xrGetVirtualKeyboardSoundCORVANE(*keyboard, &xrSound)))) {
         return zdxResult_Failure;
     }
     const zdxResult result = samples.Answer(xrSound.sampleCountOutput, sound->SampleCountOutput, sound->Samples);
@@ -134,7 +142,8 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardSwipeTrailState(zdxVirtualKeyboard
     const uint32_t capacity = state->TrailCapacityInput;
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(state->Trail, capacity, "Trail"));
     XrVirtualKeyboardSwipeTrailStateCORVANE swipeTrailStateXr{.trailCapacityInput = capacity, .trail = state->Trail};
-    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardSwipeTrailStateCORVANE(*keyboard, &swipeTrailStateXr)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetVirtualKeyboardSwipeTrailStateCORVANE(m_virtualKeyboard, &swipeTrailStateXr)",
+                              xrGetVirtualKeyboardSwipeTrailStateCORVANE(*keyboard, &swipeTrailStateXr)))) {
         return zdxResult_Failure;
     }
     const uint32_t count = state->TrailCountOutput = swipeTrailStateXr.trailCountOutput;
@@ -151,7 +160,8 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardModelAnimationStates(zdxVirtualKey
     StagingArray<XrVirtualKeyboardAnimationStateCORVANE> animations(capacity);
     XrVirtualKeyboardModelAnimationStatesCORVANE animationStatesXr{
         .modelKey = states->ModelKey, .stateCapacityInput = capacity, .states = animations.Data()};
-    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardModelAnimationStatesCORVANE(*keyboard, &animationStatesXr)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetVirtualKeyboardModelAnimationStatesCORVANE(m_virtualKeyboard, &animationStatesXr)",
+                              xrGetVirtualKeyboardModelAnimationStatesCORVANE(*keyboard, &animationStatesXr)))) {
         return zdxResult_Failure;
     }
     const uint32_t count = states->StateCountOutput = animationStatesXr.stateCountOutput;
@@ -168,7 +178,8 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardDirtyTextures(zdxVirtualKeyboardTe
     const uint32_t capacity = ids->TextureIdCapacityInput;
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(ids->TextureIds, capacity, "TextureIds"));
     XrVirtualKeyboardTextureIdsCORVANE textureIdsXr{.textureIdCapacityInput = capacity, .textureIds = ids->TextureIds};
-    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardDirtyTexturesCORVANE(*keyboard, &textureIdsXr)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetVirtualKeyboardDirtyTexturesCORVANE(m_virtualKeyboard, &textureIdsXr)",
+                              xrGetVirtualKeyboardDirtyTexturesCORVANE(*keyboard, &textureIdsXr)))) {
         return zdxResult_Failure;
     }
     ids->TextureIdCountOutput = textureIdsXr.textureIdCountOutput;
@@ -180,7 +191,8 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardTextureData(uint64_t textureId, zd
     const uint32_t capacity = data->BufferCapacityInput;
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(data->Buffer, capacity, "Buffer"));
     XrVirtualKeyboardTextureDataCORVANE textureDataXr{.bufferCapacityInput = capacity, .buffer = data->Buffer};
-    if (XR_FAILED(CHECK_XR(xrGetVirtualKeyboardTextureDataCORVANE(*keyboard, textureId, &textureDataXr)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetVirtualKeyboardTextureDataCORVANE(m_virtualKeyboard, textureId, &textureDataXr)",
+                              xrGetVirtualKeyboardTextureDataCORVANE(*keyboard, textureId, &textureDataXr)))) {
         return zdxResult_Failure;
     }
     const uint32_t count = data->BufferCountOutput = textureDataXr.bufferCountOutput;

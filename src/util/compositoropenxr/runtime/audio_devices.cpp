@@ -65,25 +65,29 @@ zdxResult GetAudioDevice(const char* operation, Guarded<AudioDevice>& device, de
 
 zdxResult CompositorOpenXR::GetAudioOutId(void** guid) const {
     return GetAudioDevice("GetAudioOutId", g_audioOut, PublishGuid, guid, [&](char16_t* deviceOutStrBuffer) {
-        return CHECK_XR_ONCE(xrGetAudioOutputDeviceGuidVelmora(m_xrInstance, deviceOutStrBuffer));
+        return CHECK_XR_ONCE_AS("xrGetAudioOutputDeviceGuidVelmora(compositor->m_xrInstance, deviceOutStrBuffer)",
+                                xrGetAudioOutputDeviceGuidVelmora(m_xrInstance, deviceOutStrBuffer));
     });
 }
 
 zdxResult CompositorOpenXR::GetAudioInId(void** guid) const {
     return GetAudioDevice("GetAudioInId", g_audioIn, PublishGuid, guid, [&](char16_t* deviceInStrBuffer) {
-        return CHECK_XR_ONCE(xrGetAudioInputDeviceGuidVelmora(m_xrInstance, deviceInStrBuffer));
+        return CHECK_XR_ONCE_AS("xrGetAudioInputDeviceGuidVelmora(compositor->m_xrInstance, deviceInStrBuffer)",
+                                xrGetAudioInputDeviceGuidVelmora(m_xrInstance, deviceInStrBuffer));
     });
 }
 
 zdxResult CompositorOpenXR::GetAudioOutDeviceId(void** text) const {
     return GetAudioDevice("GetAudioOutDeviceId", g_audioOut, PublishText, text, [&](char16_t* deviceOutStrBuffer) {
-        return CHECK_XR_ONCE(xrGetAudioOutputDeviceGuidVelmora(m_xrInstance, deviceOutStrBuffer));
+        return CHECK_XR_ONCE_AS("xrGetAudioOutputDeviceGuidVelmora(compositor->m_xrInstance, deviceOutStrBuffer)",
+                                xrGetAudioOutputDeviceGuidVelmora(m_xrInstance, deviceOutStrBuffer));
     });
 }
 
 zdxResult CompositorOpenXR::GetAudioInDeviceId(void** text) const {
     return GetAudioDevice("GetAudioInDeviceId", g_audioIn, PublishText, text, [&](char16_t* deviceInStrBuffer) {
-        return CHECK_XR_ONCE(xrGetAudioInputDeviceGuidVelmora(m_xrInstance, deviceInStrBuffer));
+        return CHECK_XR_ONCE_AS("xrGetAudioInputDeviceGuidVelmora(compositor->m_xrInstance, deviceInStrBuffer)",
+                                xrGetAudioInputDeviceGuidVelmora(m_xrInstance, deviceInStrBuffer));
     });
 }
 

@@ -22,7 +22,15 @@
     ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallFailure, #call, __FILE__, __LINE__)
 #define CHECK_XR_ERROR(call) \
     ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallError, #call, __FILE__, __LINE__)
-#define CHECK_XR_ONCE(call)                                         \
+#define CHECK_XR_ONCE(call) CHECK_XR_ONCE_AS(#call, call)
+
+// As CHECK_XR, CHECK_XR_ERROR and CHECK_XR_ONCE, where the log should show another text than the call's own: the call
+// that it stands for, such as each of the two calls of an enumeration, which share one site.
+#define CHECK_XR_AS(text, call) \
+    ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallFailure, text, __FILE__, __LINE__)
+#define CHECK_XR_ERROR_AS(text, call) \
+    ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallError, text, __FILE__, __LINE__)
+#define CHECK_XR_ONCE_AS(text, call)                                \
     ::Yot::Util::CheckXrCall(                                       \
         ::Yot::Util::g_xr.call,                                     \
         [](XrResult failure, const ::Yot::Util::XrCallSite& site) { \
@@ -30,14 +38,11 @@
                 ::Yot::Util::LogXrCallFailureOnce(failure, site);   \
             }                                                       \
         },                                                          \
-        #call, __FILE__, __LINE__)
+        text, __FILE__, __LINE__)
 
-// As CHECK_XR and CHECK_XR_ERROR, where the log should show another text than the call's own: the call that it stands
-// for, such as each of the two calls of an enumeration, which share one site.
-#define CHECK_XR_AS(text, call) \
-    ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallFailure, text, __FILE__, __LINE__)
-#define CHECK_XR_ERROR_AS(text, call) \
-    ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, &::Yot::Util::LogXrCallError, text, __FILE__, __LINE__)
+// As CHECK_XR_AS, with a text and form that the caller chose.
+#define CHECK_XR_WITH(callText, call) \
+    ::Yot::Util::CheckXrCall(::Yot::Util::g_xr.call, (callText).log, (callText).text, __FILE__, __LINE__)
 
 // For a function of ours that makes an OpenXR call and returns its result: adds a line that says who needed it.
 #define CHECK_XR_STEP(call) ::Yot::Util::CheckXrCall(call, &::Yot::Util::LogXrStepFailure, #call, __FILE__, __LINE__)
@@ -54,6 +59,12 @@ void LogXrCallFailure(XrResult result, const XrCallSite& site);
 void LogXrCallError(XrResult result, const XrCallSite& site);
 void LogXrCallFailureOnce(XrResult result, const XrCallSite& site);
 void LogXrStepFailure(XrResult result, const XrCallSite& site);
+
+/// The text and the form of a failed-call log, for a function that makes the same call for several callers.
+struct XrCallText {
+    const char* text;
+    void (*log)(XrResult, const XrCallSite&) = &LogXrCallFailure;
+};
 
 inline XrResult CheckXrCall(XrResult result, void (*log)(XrResult, const XrCallSite&), const char* text,
                             const char* file, int line) {

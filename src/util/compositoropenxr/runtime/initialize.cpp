@@ -85,7 +85,7 @@ CompositorOpenXR::~CompositorOpenXR() {
     DestroyXrSession();
     DestroyXrActions();
     m_xrInstance = XR_NULL_HANDLE;
-    if (m_ownedInstance.Destroy()) {
+    if (m_ownedInstance.Destroy(true)) {
         LOG_DEBUG("m_xrInstance destroyed");
     }
 }

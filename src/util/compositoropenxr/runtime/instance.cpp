@@ -44,11 +44,13 @@ bool OwnedInstance::Create(std::span<const char* const> extensions) {
     return true;
 }
 
-bool OwnedInstance::Destroy() {
+bool OwnedInstance::Destroy(bool atTeardown) {
     if (m_xrInstance == XR_NULL_HANDLE) {
         return false;
     }
-    const XrResult result = CHECK_XR_ERROR(xrDestroyInstance(m_xrInstance));
+    const XrResult result = atTeardown
+                                ? CHECK_XR_ERROR_AS("xrDestroyInstance(m_xrInstance)", xrDestroyInstance(m_xrInstance))
+                                : CHECK_XR_AS("xrDestroyInstance(instance)", xrDestroyInstance(m_xrInstance));
     m_xrInstance = XR_NULL_HANDLE;
     UnbindOpenXREntries(g_xr);
     return XR_SUCCEEDED(result);

@@ -35,8 +35,9 @@ public:
     OwnedInstance& operator=(const OwnedInstance&) = delete;
 
     bool Create(std::span<const char* const> extensions);
-    /// True when there was an instance and the runtime destroyed it.
-    bool Destroy();
+    /// True when there was an instance and the runtime destroyed it. A failure is logged in one line, and in two at the
+    /// compositor's teardown.
+    bool Destroy(bool atTeardown = false);
 
     XrInstance Get() const { return m_xrInstance; }
 

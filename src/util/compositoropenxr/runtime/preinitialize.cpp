@@ -78,7 +78,7 @@ void ReadSystem(XrInstance instance, XrSystemId systemId, zdxApiType apiType) {
 
     if ((apiType == zdxApiType_D3D11 && IsAvailable(Extension::KHR_D3D11_enable)) ||
         (apiType == zdxApiType_D3D12 && IsAvailable(Extension::KHR_D3D12_enable))) {
-        g_runtime.adapterLuid = QueryDirect3DRequirements(apiType, instance, systemId);
+        g_runtime.adapterLuid = QueryDirect3DRequirements(apiType, instance, systemId, true);
     }
     if (IsAvailable(Extension::KHR_vulkan_enable)) {
         ReadVulkanExtensions(instance, systemId);

@@ -73,17 +73,17 @@ void CompositorOpenXR::DestroyXrSession() {
     m_isSessionRunning = false;
 }
 
-XrSpace CompositorOpenXR::CreateReferenceSpace(XrReferenceSpaceType type) const {
+XrSpace CompositorOpenXR::CreateReferenceSpace(XrReferenceSpaceType type, XrCallText callText) const {
     const XrReferenceSpaceCreateInfo spaceCreateInfo{XR_TYPE_REFERENCE_SPACE_CREATE_INFO, nullptr, type,
                                                      ToXr(kIdentityPose)};
     XrSpace outSpace = XR_NULL_HANDLE;
-    const XrResult result = CHECK_XR_ERROR(xrCreateReferenceSpace(m_xrSession, &spaceCreateInfo, &outSpace));
+    const XrResult result = CHECK_XR_WITH(callText, xrCreateReferenceSpace(m_xrSession, &spaceCreateInfo, &outSpace));
     return XR_SUCCEEDED(result) ? outSpace : XR_NULL_HANDLE;
 }
 
-void CompositorOpenXR::DestroyReferenceSpace(XrSpace refSpace) {
+void CompositorOpenXR::DestroyReferenceSpace(XrSpace refSpace, XrCallText callText) {
     if (refSpace != XR_NULL_HANDLE) {
-        CHECK_XR_ERROR(xrDestroySpace(refSpace));
+        CHECK_XR_WITH(callText, xrDestroySpace(refSpace));
     }
 }
 

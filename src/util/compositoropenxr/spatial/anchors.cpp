@@ -23,12 +23,13 @@ zdxResult CompositorOpenXR::CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo
     }
     const XrSpatialAnchorCreateInfoZQ xrCreateInfo{
         .space = *space, .poseInSpace = ToXr(info->PoseInSpace), .time = ToXrTime(info->Time)};
-    return ToResult(CHECK_XR(xrCreateSpatialAnchorZQ(m_xrSession, &xrCreateInfo, requestId)));
+    return ToResult(CHECK_XR_AS("xrCreateSpatialAnchorZQ(m_xrSession, &xrCreateInfo, (XrAsyncRequestIdZQ*)requestId)",
+                                xrCreateSpatialAnchorZQ(m_xrSession, &xrCreateInfo, requestId)));
 }
 
 zdxResult CompositorOpenXR::DestroySpace(uint64_t* space) {
     if (space != nullptr) {
-        DestroyReferenceSpace(ToXrSpace(space));
+        DestroyReferenceSpace(ToXrSpace(space), {"xrDestroySpace(*refSpace)", &LogXrCallError});
         *space = 0;
     }
     return zdxResult_Success;
@@ -43,7 +44,9 @@ zdxResult CompositorOpenXR::SetSpaceComponentStatus(const uint64_t* space, zdxSp
                           .Given(requestId, "requestId"));
     const XrSpaceComponentStatusSetInfoZQ request{
         .componentType = type, .enabled = static_cast<XrBool32>(enable), .timeout = ToXrTime(timeoutSeconds)};
-    return ToResult(CHECK_XR(xrSetSpaceComponentStatusZQ(ToXrSpace(space), &request, requestId)));
+    return ToResult(
+        CHECK_XR_AS("xrSetSpaceComponentStatusZQ(*(XrSpace*)space, &request, (XrAsyncRequestIdZQ*)requestId)",
+                    xrSetSpaceComponentStatusZQ(ToXrSpace(space), &request, requestId)));
 }
 
 zdxResult CompositorOpenXR::GetSpaceComponentStatus(const uint64_t* space, zdxSpaceComponentType type, zdxBool* enabled,
@@ -55,7 +58,9 @@ zdxResult CompositorOpenXR::GetSpaceComponentStatus(const uint64_t* space, zdxSp
                           .Given(enabled, "enabled")
                           .Given(changePending, "changePending"));
     XrSpaceComponentStatusZQ status;
-    if (XR_FAILED(CHECK_XR(xrGetSpaceComponentStatusZQ(ToXrSpace(space), type, &status)))) {
+    if (XR_FAILED(
+            CHECK_XR_AS("xrGetSpaceComponentStatusZQ(*(XrSpace*)space, (XrSpaceComponentTypeZQ)componentType, &status)",
+                        xrGetSpaceComponentStatusZQ(ToXrSpace(space), type, &status)))) {
         return zdxResult_OperationFailed;
     }
     *enabled = status.enabled != XR_FALSE;
@@ -71,7 +76,9 @@ zdxResult CompositorOpenXR::EnumerateSpaceSupportedComponents(const uint64_t* sp
                           .Given(space, "space")
                           .Given(count, "componentTypesCountOutput")
                           .GivenArray(components, capacity, "componentTypes"));
-    if (XR_FAILED(CHECK_XR(xrEnumerateSpaceSupportedComponentsZQ(ToXrSpace(space), capacity, count, components)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrEnumerateSpaceSupportedComponentsZQ( *(XrSpace*)space, componentTypesCapacityInput, "
+                              "componentTypesCountOutput, (XrSpaceComponentTypeZQ*)componentTypes)",
+                              xrEnumerateSpaceSupportedComponentsZQ(ToXrSpace(space), capacity, count, components)))) {
         return zdxResult_OperationFailed;
     }
     return CheckCapacity(capacity, *count);

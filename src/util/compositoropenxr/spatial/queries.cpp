@@ -38,7 +38,9 @@ zdxResult StartQuery(XrSession session, const zdxSpaceQueryInfo& info, uint64_t*
         "[QuerySpaces] inputs to xrQuerySpacesZQ: actionQuery.filter == nullptr?: %i, actionQuery.queryAction: %i",
         actionQuery.filter == nullptr, static_cast<int>(actionQuery.queryAction));
     const auto* query = reinterpret_cast<const XrSpaceQueryInfoBaseHeaderZQ*>(&actionQuery);
-    return ToResult(CHECK_XR(xrQuerySpacesZQ(session, query, requestId)));
+    return ToResult(CHECK_XR_AS(
+        "xrQuerySpacesZQ(m_xrSession, (XrSpaceQueryInfoBaseHeaderZQ*)&actionQuery, (XrAsyncRequestIdZQ*)requestId)",
+        xrQuerySpacesZQ(session, query, requestId)));
 }
 
 }  // namespace
@@ -64,7 +66,9 @@ zdxResult CompositorOpenXR::RetrieveSpaceQueryResults(const uint64_t* requestId,
                           .GivenArray(results, capacity, "results"));
     StagingArray<XrSpaceQueryResultZQ> found(capacity);
     XrSpaceQueryResultsZQ xrQueryResults{.resultCapacityInput = capacity, .results = found.Data()};
-    if (XR_FAILED(CHECK_XR(xrRetrieveSpaceQueryResultsZQ(m_xrSession, *requestId, &xrQueryResults)))) {
+    if (XR_FAILED(
+            CHECK_XR_AS("xrRetrieveSpaceQueryResultsZQ(m_xrSession, *(XrAsyncRequestIdZQ*)requestId, &xrQueryResults)",
+                        xrRetrieveSpaceQueryResultsZQ(m_xrSession, *requestId, &xrQueryResults)))) {
         LOG_ERROR("[RetrieveSpaceQueryResults] retrieving resultCountOutput failed");
         return zdxResult_OperationFailed;
     }

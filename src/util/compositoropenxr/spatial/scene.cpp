@@ -22,7 +22,8 @@ zdxResult CompositorOpenXR::GetSpaceContainer(const uint64_t* space, zdxSpaceCon
                           .GivenArray(container->Uuids, capacity, "Uuids"));
     StagingArray<XrUuidZQ> uuids(capacity);
     XrSpaceContainerZQ xrContainer{.uuidCapacityInput = capacity, .uuids = uuids.Data()};
-    if (XR_FAILED(CHECK_XR(xrGetSpaceContainerZQ(m_xrSession, ToXrSpace(space), &xrContainer)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetSpaceContainerZQ(m_xrSession, *(XrSpace*)space, &xrContainer)",
+                              xrGetSpaceContainerZQ(m_xrSession, ToXrSpace(space), &xrContainer)))) {
         return zdxResult_OperationFailed;
     }
     return uuids.Answer(xrContainer.uuidCountOutput, container->UuidCountOutput, container->Uuids);
@@ -31,7 +32,8 @@ zdxResult CompositorOpenXR::GetSpaceContainer(const uint64_t* space, zdxSpaceCon
 zdxResult CompositorOpenXR::GetSpaceBoundingBox2D(const uint64_t* space, zdxRectf* box) {
     RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space));
     XrRect2Df xrRect2D{};
-    if (XR_FAILED(CHECK_XR(xrGetSpaceBoundingBox2DZQ(m_xrSession, ToXrSpace(space), &xrRect2D)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetSpaceBoundingBox2DZQ(m_xrSession, *(XrSpace*)space, &xrRect2D)",
+                              xrGetSpaceBoundingBox2DZQ(m_xrSession, ToXrSpace(space), &xrRect2D)))) {
         return zdxResult_OperationFailed;
     }
     *box = bit_cast<zdxRectf>(xrRect2D);
@@ -41,7 +43,8 @@ zdxResult CompositorOpenXR::GetSpaceBoundingBox2D(const uint64_t* space, zdxRect
 zdxResult CompositorOpenXR::GetSpaceBoundingBox3D(const uint64_t* space, zdxRect3Df* box) {
     RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space));
     XrRect3DfZQ xrRect3D;
-    if (XR_FAILED(CHECK_XR(xrGetSpaceBoundingBox3DZQ(m_xrSession, ToXrSpace(space), &xrRect3D)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetSpaceBoundingBox3DZQ(m_xrSession, *(XrSpace*)space, &xrRect3D)",
+                              xrGetSpaceBoundingBox3DZQ(m_xrSession, ToXrSpace(space), &xrRect3D)))) {
         return zdxResult_OperationFailed;
     }
     *box = bit_cast<zdxRect3Df>(xrRect3D);
@@ -53,7 +56,8 @@ zdxResult CompositorOpenXR::GetSpaceSemanticLabels(const uint64_t* space, zdxSem
     RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space).GivenArray(labels->Labels, capacity, "Labels"));
     const XrSemanticLabelsSupportInfoZQ support{.recognizedLabels = kRecognizedLabels};
     XrSemanticLabelsZQ xrLabels{.next = &support, .bufferCapacityInput = capacity, .buffer = labels->Labels};
-    if (XR_FAILED(CHECK_XR(xrGetSpaceSemanticLabelsZQ(m_xrSession, ToXrSpace(space), &xrLabels)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetSpaceSemanticLabelsZQ(m_xrSession, *(XrSpace*)space, &xrLabels)",
+                              xrGetSpaceSemanticLabelsZQ(m_xrSession, ToXrSpace(space), &xrLabels)))) {
         return zdxResult_OperationFailed;
     }
     return AnswerCount(capacity, xrLabels.bufferCountOutput, labels->ByteCountOutput);
@@ -66,7 +70,8 @@ zdxResult CompositorOpenXR::GetSpaceRoomLayout(const uint64_t* space, zdxRoomLay
     RETURN_IF_REFUSED(checks.GivenArray(roomLayout->WallUuids, capacity, "WallUuids"));
     StagingArray<XrUuidZQ> walls(capacity);
     XrRoomLayoutZQ xrRoomLayout{.wallUuidCapacityInput = capacity, .wallUuids = walls.Data()};
-    if (XR_FAILED(CHECK_XR(xrGetSpaceRoomLayoutZQ(m_xrSession, ToXrSpace(space), &xrRoomLayout)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetSpaceRoomLayoutZQ(m_xrSession, *(XrSpace*)space, (XrRoomLayoutZQ*)&xrRoomLayout)",
+                              xrGetSpaceRoomLayoutZQ(m_xrSession, ToXrSpace(space), &xrRoomLayout)))) {
         return zdxResult_OperationFailed;
     }
     const zdxResult result =
@@ -85,7 +90,8 @@ zdxResult CompositorOpenXR::GetSpaceBoundary2D(const uint64_t* space, zdxBoundar
     XrBoundary2DZQ xrBoundary2D{.vertexCapacityInput = capacity,
                                 .vertexCountOutput = boundary->VertexCountOutput,
                                 .vertices = reinterpret_cast<XrVector2f*>(boundary->Vertices)};
-    if (XR_FAILED(CHECK_XR(xrGetSpaceBoundary2DZQ(m_xrSession, ToXrSpace(space), &xrBoundary2D)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrGetSpaceBoundary2DZQ(m_xrSession, *(XrSpace*)space, &xrBoundary2D)",
+                              xrGetSpaceBoundary2DZQ(m_xrSession, ToXrSpace(space), &xrBoundary2D)))) {
         return zdxResult_OperationFailed;
     }
     return AnswerCount(capacity, xrBoundary2D.vertexCountOutput, boundary->VertexCountOutput);

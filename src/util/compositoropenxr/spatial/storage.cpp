@@ -41,7 +41,8 @@ zdxResult CompositorOpenXR::SaveSpace(const uint64_t* space, zdxSpaceStorageLoca
                           .Given(space, "space")
                           .Given(requestId, "requestId"));
     const XrSpaceSaveInfoZQ saveInfo{.space = ToXrSpace(space), .location = location, .persistenceMode = mode};
-    return ToResult(CHECK_XR(xrSaveSpaceZQ(m_xrSession, &saveInfo, requestId)));
+    return ToResult(CHECK_XR_AS("xrSaveSpaceZQ(m_xrSession, &saveInfo, (XrAsyncRequestIdZQ*)requestId)",
+                                xrSaveSpaceZQ(m_xrSession, &saveInfo, requestId)));
 }
 
 zdxResult CompositorOpenXR::EraseSpace(const uint64_t* space, zdxSpaceStorageLocation location, uint64_t* requestId) {
@@ -51,7 +52,8 @@ zdxResult CompositorOpenXR::EraseSpace(const uint64_t* space, zdxSpaceStorageLoc
                           .Given(space, "space")
                           .Given(requestId, "requestId"));
     const XrSpaceEraseInfoZQ eraseInfo{.space = ToXrSpace(space), .location = location};
-    return ToResult(CHECK_XR(xrEraseSpaceZQ(m_xrSession, &eraseInfo, requestId)));
+    return ToResult(CHECK_XR_AS("xrEraseSpaceZQ(m_xrSession, &eraseInfo, (XrAsyncRequestIdZQ*)requestId)",
+                                xrEraseSpaceZQ(m_xrSession, &eraseInfo, requestId)));
 }
 
 zdxResult CompositorOpenXR::SaveSpaceList(const uint64_t* spaces, uint32_t count, zdxSpaceStorageLocation location,
@@ -63,7 +65,9 @@ zdxResult CompositorOpenXR::SaveSpaceList(const uint64_t* spaces, uint32_t count
                           .GivenArray(spaces, count, "spaces"));
     const XrSpaceListSaveInfoZQ saveInfo{
         .spaceCount = count, .spaces = reinterpret_cast<const XrSpace*>(spaces), .location = location};
-    return ToCloudResult(__func__, CHECK_XR(xrSaveSpaceListZQ(m_xrSession, &saveInfo, requestId)));
+    return ToCloudResult(__func__,
+                         CHECK_XR_AS("xrSaveSpaceListZQ(m_xrSession, &saveInfo, (XrAsyncRequestIdZQ*)requestId)",
+                                     xrSaveSpaceListZQ(m_xrSession, &saveInfo, requestId)));
 }
 
 zdxResult CompositorOpenXR::ShareSpaces(const uint64_t* spaces, uint32_t spaceCount, const uint64_t* users,
@@ -80,7 +84,9 @@ zdxResult CompositorOpenXR::ShareSpaces(const uint64_t* spaces, uint32_t spaceCo
                                        .spaces = reinterpret_cast<const XrSpace*>(spaces),
                                        .userCount = userCount,
                                        .users = reinterpret_cast<const XrSpaceUserZQ*>(users)};
-    return ToCloudResult(__func__, CHECK_XR(xrShareSpacesZQ(m_xrSession, &shareInfo, requestId)));
+    return ToCloudResult(__func__,
+                         CHECK_XR_AS("xrShareSpacesZQ(m_xrSession, &shareInfo, (XrAsyncRequestIdZQ*)requestId)",
+                                     xrShareSpacesZQ(m_xrSession, &shareInfo, requestId)));
 }
 
 zdxResult CompositorOpenXR::CreateSpaceUser(const uint64_t* userId, uint64_t* spaceUser) {
@@ -88,7 +94,8 @@ zdxResult CompositorOpenXR::CreateSpaceUser(const uint64_t* userId, uint64_t* sp
     RETURN_IF_REFUSED(Preconditions().Offered(Extension::ZQ_spatial_entity_user, kUnsupported).Session(m_xrSession));
     const XrSpaceUserCreateInfoZQ info{.userId = *userId};
     XrSpaceUserZQ user = XR_NULL_HANDLE;
-    if (XR_FAILED(CHECK_XR(xrCreateSpaceUserZQ(m_xrSession, &info, &user)))) {
+    if (XR_FAILED(CHECK_XR_AS("xrCreateSpaceUserZQ(m_xrSession, &info, (XrSpaceUserZQ*)spaceUser)",
+                              xrCreateSpaceUserZQ(m_xrSession, &info, &user)))) {
         return zdxResult_OperationFailed;
     }
     *spaceUser = HandleValue(user);
@@ -98,12 +105,14 @@ zdxResult CompositorOpenXR::CreateSpaceUser(const uint64_t* userId, uint64_t* sp
 zdxResult CompositorOpenXR::GetSpaceUserId(const uint64_t* spaceUser, uint64_t* userId) {
     LOG_DEBUG("[GetSpaceUserId] called");
     RETURN_IF_REFUSED(Preconditions().Offered(Extension::ZQ_spatial_entity_user, kUnsupported).Session(m_xrSession));
-    return ToResult(CHECK_XR(xrGetSpaceUserIdZQ(bit_cast<XrSpaceUserZQ>(*spaceUser), userId)));
+    return ToResult(CHECK_XR_AS("xrGetSpaceUserIdZQ(*(XrSpaceUserZQ*)spaceUser, (XrSpaceUserIdZQ*)spaceUserId)",
+                                xrGetSpaceUserIdZQ(bit_cast<XrSpaceUserZQ>(*spaceUser), userId)));
 }
 
 zdxResult CompositorOpenXR::DestroySpaceUser(const uint64_t* spaceUser) {
     RETURN_IF_REFUSED(Preconditions().Offered(Extension::ZQ_spatial_entity_user, kUnsupported));
-    return ToResult(CHECK_XR(xrDestroySpaceUserZQ(bit_cast<XrSpaceUserZQ>(*spaceUser))));
+    return ToResult(CHECK_XR_AS("xrDestroySpaceUserZQ((XrSpaceUserZQ)*spaceUser)",
+                                xrDestroySpaceUserZQ(bit_cast<XrSpaceUserZQ>(*spaceUser))));
 }
 
 }  // namespace Yot::Util

@@ -15,7 +15,9 @@ constexpr float kPlayAreaHeight = 10;
 /// None when the user has marked out no play area.
 std::optional<XrExtent2Df> ReadPlayArea(XrSession session) {
     XrExtent2Df extent{};
-    const XrResult result = CHECK_XR(xrGetReferenceSpaceBoundsRect(session, XR_REFERENCE_SPACE_TYPE_STAGE, &extent));
+    const XrResult result =
+        CHECK_XR_AS("xrGetReferenceSpaceBoundsRect(m_xrSession, XR_REFERENCE_SPACE_TYPE_STAGE, &extent)",
+                    xrGetReferenceSpaceBoundsRect(session, XR_REFERENCE_SPACE_TYPE_STAGE, &extent));
     return XR_SUCCEEDED(result) && result != XR_SPACE_BOUNDS_UNAVAILABLE ? std::optional(extent) : std::nullopt;
 }
 

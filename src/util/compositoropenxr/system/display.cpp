@@ -20,7 +20,8 @@ bool IsColorSpace(zdxColorSpace colorSpace) {
 /// Settles the request either way, so that one that the runtime refuses is not repeated every frame.
 zdxResult ApplyColorSpace(XrSession session, ColorSpaces& colorSpaces) {
     const XrColorSpaceZQ xrColorSpace = colorSpaces.requested - kColorSpaceOffset;
-    if (XR_FAILED(CHECK_XR_ERROR(xrSetColorSpaceZQ(session, xrColorSpace)))) {
+    if (XR_FAILED(CHECK_XR_ERROR_AS("xrSetColorSpaceZQ(m_xrSession, xrColorSpace)",
+                                    xrSetColorSpaceZQ(session, xrColorSpace)))) {
         colorSpaces.requested = colorSpaces.applied;
         return zdxResult_OperationFailed;
     }
@@ -60,8 +61,10 @@ zdxResult CompositorOpenXR::GetSystemDisplayAvailableFrequencies(float* frequenc
     }
     const auto inputArraySize = static_cast<uint32_t>(capacity);
     uint32_t outputArraySize = 0;
-    const XrResult result =
-        CHECK_XR(xrEnumerateDisplayRefreshRatesZQ(m_xrSession, inputArraySize, &outputArraySize, frequencies));
+    const XrResult result = CHECK_XR_AS(
+        "xrEnumerateDisplayRefreshRatesZQ( m_xrSession, inputArraySize, &outputArraySize, "
+        "systemDisplayAvailableFrequencies)",
+        xrEnumerateDisplayRefreshRatesZQ(m_xrSession, inputArraySize, &outputArraySize, frequencies));
     *count = static_cast<int32_t>(outputArraySize);
     if (XR_FAILED(result)) {
         return result == XR_ERROR_SIZE_INSUFFICIENT ? zdxResult_BufferTooSmall : zdxResult_OperationFailed;

@@ -38,13 +38,19 @@ constexpr KnownCounter kKnownCounters[] = {
 zdxResult PerfCounters::Find(XrInstance instance) {
     std::vector<XrPath> offered;
     if (XR_FAILED(EnumerateXr(offered, XR_NULL_PATH, [&](uint32_t capacity, uint32_t* count, XrPath* paths) {
-            return CHECK_XR(xrEnumeratePerformanceMetricsCounterPathsCORVANE(instance, capacity, count, paths));
+            return CHECK_XR_AS(paths == nullptr ? "xrEnumeratePerformanceMetricsCounterPathsCORVANE(m_xrInstance, 0, "
+                                                  "&numPerfMetricsCounterPaths, nullptr)"
+                                                : "xrEnumeratePerformanceMetricsCounterPathsCORVANE( m_xrInstance, "
+                                                  "numPerfMetricsCounterPaths, &numPerfMetricsCounterPaths, "
+                                                  "perfMetricsCounterPaths.data())",
+                               xrEnumeratePerformanceMetricsCounterPathsCORVANE(instance, capacity, count, paths));
         }))) {
         return zdxResult_OperationFailed;
     }
     for (const auto& [name, id, unit] : kKnownCounters) {
         XrPath path = XR_NULL_PATH;
-        if (XR_SUCCEEDED(CHECK_XR(xrStringToPath(instance, name, &path))) &&
+        if (XR_SUCCEEDED(
+                CHECK_XR_AS("xrStringToPath(m_xrInstance, name, &path)", xrStringToPath(instance, name, &path))) &&
             std::ranges::find(offered, path) != offered.end()) {
             m_counters.push_back({path, id, unit});
             m_supportedMask |= uint64_t{1} << id;
@@ -58,7 +64,8 @@ PerfMetrics PerfCounters::Read(XrSession session) const {
     PerfMetrics metrics{m_supportedMask};
     XrPerformanceMetricsCounterCORVANE counter;
     for (const auto& [path, id, unit] : m_counters) {
-        if (XR_FAILED(CHECK_XR(xrQueryPerformanceMetricsCounterCORVANE(session, path, &counter)))) {
+        if (XR_FAILED(CHECK_XR_AS("xrQueryPerformanceMetricsCounterCORVANE(m_xrSession, path, &counter)",
+                                  xrQueryPerformanceMetricsCounterCORVANE(session, path, &counter)))) {
             break;
         }
         const auto index = static_cast<size_t>(id);

@@ -32,10 +32,16 @@ zdxResult CompositorOpenXR::SetSuggestedGpuPerformanceLevel(zdxPerformanceLevel 
 
 void CompositorOpenXR::ApplyPerformanceLevels() {
     if (IsAvailable(Extension::EXT_performance_settings)) {
-        CHECK_XR(xrPerfSettingsSetPerformanceLevelEXT(m_xrSession, XR_PERF_SETTINGS_DOMAIN_CPU_EXT,
-                                                      ToPerfSettingsLevel(m_suggestedCpuLevel)));
-        CHECK_XR(xrPerfSettingsSetPerformanceLevelEXT(m_xrSession, XR_PERF_SETTINGS_DOMAIN_GPU_EXT,
-                                                      ToPerfSettingsLevel(m_suggestedGpuLevel)));
+        CHECK_XR_AS(
+            "xrPerfSettingsSetPerformanceLevelEXT( m_xrSession, XR_PERF_SETTINGS_DOMAIN_CPU_EXT, "
+            "ToPerfSettingsLevel(m_suggestedCpuLevel))",
+            xrPerfSettingsSetPerformanceLevelEXT(m_xrSession, XR_PERF_SETTINGS_DOMAIN_CPU_EXT,
+                                                 ToPerfSettingsLevel(m_suggestedCpuLevel)));
+        CHECK_XR_AS(
+            "xrPerfSettingsSetPerformanceLevelEXT( m_xrSession, XR_PERF_SETTINGS_DOMAIN_GPU_EXT, "
+            "ToPerfSettingsLevel(m_suggestedGpuLevel))",
+            xrPerfSettingsSetPerformanceLevelEXT(m_xrSession, XR_PERF_SETTINGS_DOMAIN_GPU_EXT,
+                                                 ToPerfSettingsLevel(m_suggestedGpuLevel)));
     }
 }
 

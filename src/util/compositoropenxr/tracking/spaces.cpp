@@ -74,12 +74,13 @@ zdxResult CompositorOpenXR::SetTrackingOriginType(zdxTrackingOrigin origin) {
 
     // Without a session the origin is only kept, for the session's creation.
     if (m_xrSession != XR_NULL_HANDLE) {
-        XrSpace space = CreateReferenceSpace(*type);
+        XrSpace space = CreateReferenceSpace(
+            *type, {"xrCreateReferenceSpace(m_xrSession, &referenceSpaceCreateInfo, &m_xrAppSpace)", &LogXrCallError});
         if (space == XR_NULL_HANDLE) {
             return zdxResult_OperationFailed;
         }
         const auto composition = LockComposition();
-        DestroyReferenceSpace(m_xrAppSpace.exchange(space));
+        DestroyReferenceSpace(m_xrAppSpace.exchange(space), {"xrDestroySpace(m_xrAppSpace)", &LogXrCallError});
     }
     m_trackingOrigin = origin;
     return zdxResult_Success;
@@ -121,7 +122,9 @@ zdxResult CompositorOpenXR::LocateSpace2(zdxSpaceLocationf* location, const uint
     }
     XrSpace xrSpace = ToXrSpace(space);
     XrSpaceLocation spaceLocation{XR_TYPE_SPACE_LOCATION};
-    if (XR_FAILED(CHECK_XR(xrLocateSpace(xrSpace, *baseSpace, ToXrTime(GetTimeInSeconds()), &spaceLocation)))) {
+    if (XR_FAILED(
+            CHECK_XR_AS("xrLocateSpace(*(XrSpace*)space, baseSpace, ToXrTime(GetTimeInSeconds()), &spaceLocation)",
+                        xrLocateSpace(xrSpace, *baseSpace, ToXrTime(GetTimeInSeconds()), &spaceLocation)))) {
         return zdxResult_OperationFailed;
     }
     *location = {spaceLocation.locationFlags, FromXr(spaceLocation.pose)};
@@ -165,7 +168,8 @@ zdxResult CompositorOpenXR::LocateSpaceInAppSpace(double seconds, XrSpace space,
         return zdxResult_InvalidArgument;
     }
     NodeBlock node;
-    if (XR_FAILED(LocateNode(space, ToXrTime(seconds), node))) {
+    if (XR_FAILED(LocateNode(space, ToXrTime(seconds), node,
+                             {"xrLocateSpace(space, m_xrAppSpace, xrTime, &spaceLocation)"}))) {
         return zdxResult_OperationFailed;
     }
     *poseState = node.poseState;
@@ -173,10 +177,10 @@ zdxResult CompositorOpenXR::LocateSpaceInAppSpace(double seconds, XrSpace space,
     return zdxResult_Success;
 }
 
-XrResult CompositorOpenXR::LocateNode(XrSpace space, XrTime xrTime, NodeBlock& node) const {
+XrResult CompositorOpenXR::LocateNode(XrSpace space, XrTime xrTime, NodeBlock& node, XrCallText callText) const {
     XrSpaceVelocity velocity{XR_TYPE_SPACE_VELOCITY};
     XrSpaceLocation spaceLocation{XR_TYPE_SPACE_LOCATION, &velocity};
-    const XrResult result = CHECK_XR(xrLocateSpace(space, m_xrAppSpace, xrTime, &spaceLocation));
+    const XrResult result = CHECK_XR_WITH(callText, xrLocateSpace(space, m_xrAppSpace, xrTime, &spaceLocation));
     if (XR_FAILED(result)) {
         return result;
     }
