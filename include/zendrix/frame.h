@@ -17,8 +17,9 @@ ZDX_EXTERN_C_BEGIN
 ZDX_API zdxResult zdx_WaitToBeginFrame(int32_t frameIndex);
 
 // Reads all tracking for the frame's display time; call it after the frame's wait, and again for fresher poses.
-// zdxStateSource_Frame also makes the frame the current one. zdxStateSource_Latest fills the latest state and then,
-// unless `frameIndex` is 0, the frame's too. `time` is not used.
+// Before the wait the frame has no display time yet, and the poses are those of a fixed early time (a warning says
+// so). zdxStateSource_Frame also makes the frame the current one. zdxStateSource_Latest fills the latest state and
+// then, unless `frameIndex` is 0, the frame's too. `time` is not used.
 ZDX_API zdxResult zdx_Update3(zdxStateSource stateSource, int32_t frameIndex, double time);
 
 // Opens the frame and makes the layers' textures ready to be rendered into. `frameArgument` is not used and may be
@@ -33,9 +34,8 @@ ZDX_API zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const*
                                 void* frameArgument);
 ZDX_API zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
 
-// As zdx_BeginFrame3 and zdx_EndFrame3, but WrongState unless zdx_SetupDistortionWindow3 has been called. For
-// an engine that has not called zdx_WaitToBeginFrame since initialization, the begin also waits for the frame. An
-// update ahead of it then gives the poses of an estimated display time, from the second frame on.
+// As zdx_BeginFrame3 and zdx_EndFrame3, but WrongState unless zdx_SetupDistortionWindow3 has been called. As with
+// them, a frame that zdx_WaitToBeginFrame was not called for is neither begun nor ended, and is not shown.
 ZDX_API zdxResult zdx_BeginFrame2(int32_t frameIndex);
 ZDX_API zdxResult zdx_EndFrame2(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
 

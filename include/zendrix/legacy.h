@@ -106,8 +106,8 @@ ZDX_ASSERT_OFFSET(zdxSkeleton, BoneCapsules, 876);
 
 // ---- Frames
 //
-// A frame is zdx_Update, zdx_BeginFrame (frame.h), drawing and zdx_EndFrame, all with one index that counts up from any
-// start. zdx_BeginFrame blocks until the frame is due.
+// A frame is zdx_WaitToBeginFrame, zdx_Update, zdx_BeginFrame (frame.h), drawing and zdx_EndFrame, all with one index
+// that counts up from any start. The wait blocks until the frame is due; without it the frame is not shown.
 
 // Whether zdx_SetupDistortionWindow3 succeeded, without flags. zdx_BeginFrame needs it.
 ZDX_API zdxBool zdx_SetupDistortionWindow(void);

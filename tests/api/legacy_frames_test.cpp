@@ -1,4 +1,4 @@
-// An engine that knows only the oldest functions, and so neither layers nor a wait for the frame.
+// An engine that knows only the oldest functions and the wait for the frame, and so no layers.
 #include "sim/headset/visibility_mask.h"
 #include "support/fixture.h"
 #include "support/geometry.h"
@@ -45,6 +45,7 @@ protected:
     }
 
     void Begin() {
+        ASSERT_EQ(zdx_WaitToBeginFrame(m_frameIndex), zdxResult_Success);
         ASSERT_TRUE(zdx_Update(m_frameIndex));
         ASSERT_TRUE(zdx_BeginFrame(m_frameIndex));
     }
@@ -108,19 +109,13 @@ TEST_P(LegacyEngine, DrawsFramesWithAQueuedQuad) {
 }
 
 TEST_F(LegacyFrames, PosesAreThoseOfTheDisplayTimeAndTheHeadsetIsToldThem) {
-    const XrTime now = Sim::Now();
-    Sim::Script<Sim::Clock>()->frozenAt = now;
     StartWithEyeTextures();
-    m_frameIndex = -4;
-    while (m_frameIndex < -1) {
-        EXPECT_EQ(ShowFrame().layers.size(), 1u);
-    }
-    m_frameIndex = 0;
     ShowFrame();
     m_log.Clear();
 
     // The head moves between the update and the begin.
     Sim::HoldHead({Sim::kNoRotation, {1, 0, 0}});
+    ASSERT_EQ(zdx_WaitToBeginFrame(1), zdxResult_Success);
     ASSERT_TRUE(zdx_Update(1));
     const XrTime locatedAt = Sim::Read<Sim::Head>().lastLocatedAt;
     const zdxPosef drawnWith = zdx_GetEyePose(zdxEye_Right);
@@ -132,24 +127,27 @@ TEST_F(LegacyFrames, PosesAreThoseOfTheDisplayTimeAndTheHeadsetIsToldThem) {
     EXPECT_THAT(drawnWith.Position, IsNear(XrVector3f{1.0315f, 0, 0}));
     EXPECT_THAT(Sim::LastFrame().layers.at(0).views[1].pose, IsNear(drawnWith));
     EXPECT_EQ(m_log.Count("outside of frame bounds"), 0);
-
-    // Tracking goes on while the engine draws nothing, and frames then resume.
-    constexpr XrDuration kPause = 5'000'000'000;
-    Sim::Script<Sim::Clock>()->frozenAt = now + kPause;
-    EXPECT_TRUE(zdx_Update(2) && zdx_Update(3));
-    EXPECT_NEAR(Sim::Read<Sim::Head>().lastLocatedAt, now + kPause, 1000);
-    m_frameIndex = 4;
-    EXPECT_EQ(ShowFrame().number, 6u);
 }
 
-TEST_F(LegacyFrames, AnEngineThatWaitsIsNotWaitedForAgain) {
+// The oldest begin of frame does not wait by itself: a frame that nobody waited for is not shown.
+TEST_F(LegacyFrames, AFrameThatWasNotWaitedForIsNotShown) {
     StartWithEyeTextures();
-    for (int frame = 0; frame < 2; ++frame) {
-        ASSERT_EQ(zdx_WaitToBeginFrame(m_frameIndex), zdxResult_Success);
-        ShowFrame();
+    m_log.Clear();
+    EXPECT_TRUE(zdx_Update(5));
+    EXPECT_EQ(
+        m_log.Count(zdxLogLevel_Info, "Warning : CompositorOpenXR::Update called for frame 5 outside of frame bounds"),
+        1);
+    EXPECT_EQ(Sim::Read<Sim::Head>().lastLocatedAt, XrTime{100'000'000});  // a tenth of a second, as a stand-in
+    EXPECT_TRUE(zdx_BeginFrame(5));
+    EXPECT_EQ(zdx_BeginFrame2(6), zdxResult_Success);
+    EXPECT_TRUE(zdx_EndFrame(5));
+    for (const char* call : {"xrWaitFrame", "xrBeginFrame", "xrEndFrame"}) {
+        EXPECT_EQ(Sim::CallCount(call), 0u) << call;
     }
-    EXPECT_EQ(Sim::CallCount("xrWaitFrame"), 2u);
-    EXPECT_EQ(Sim::LastFrame().number, 2u);
+
+    // The same frame index, waited for, is shown.
+    m_frameIndex = 5;
+    EXPECT_EQ(ShowFrame().number, 1u);
 }
 
 TEST_F(LegacyFrames, FollowTheSessionAsItStopsAndResumes) {
@@ -173,6 +171,7 @@ TEST_F(LegacyFrames, SkipWhatWasNotBegunAndReportWhatFailed) {
     EXPECT_EQ(Sim::Swapchains().size(), 2u);
 
     Sim::FailOnce("xrWaitFrame");
+    EXPECT_EQ(zdx_WaitToBeginFrame(m_frameIndex), zdxResult_OperationFailed);
     EXPECT_FALSE(zdx_BeginFrame(m_frameIndex++));
     Begin();
     Sim::FailOnce("xrEndFrame");

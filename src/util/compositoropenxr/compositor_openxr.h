@@ -11,7 +11,6 @@
 #include "util/compositor/compositor.h"
 #include "util/compositoropenxr/back_ends.h"
 #include "util/compositoropenxr/frame/foveation.h"
-#include "util/compositoropenxr/frame/frame_pacing.h"
 #include "util/compositoropenxr/frame/openxr_state.h"
 #include "util/compositoropenxr/input/action_set.h"
 #include "util/compositoropenxr/input/controller_masks.h"
@@ -430,23 +429,18 @@ private:
 
     // frame/
 
-    /// For an engine whose interface has no call to wait for a frame.
-    XrResult WaitForEngine(int32_t frameIndex);
     void AcquireLayerImages();
     XrResult SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers, const OpenXRState& state);
     void CollectFrameLayers(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,
                             const OpenXRState& state, FrameLayers& layers);
     bool CalculateLayer(const std::shared_ptr<Compositor::Layer>& registered, const zdxLayerSubmit& submit,
                         const OpenXRState& state, size_t layerIndex, FrameLayers& layers);
-    /// For the update of a frame that was not waited for.
-    XrTime ChooseDisplayTime(int32_t frameIndex, OpenXRState& state) const;
     void UpdateEyes(XrTime displayTime, OpenXRState& state) const;
     zdxResult ChangeFoveation(Foveation& foveation, const Foveation::Settings& settings);
     zdxResult CreateFoveationProfile(Foveation& foveation, const Foveation::Settings& settings) const;
     zdxResult UpdateFoveationProfile(const Foveation& foveation);
 
     const XrEnvironmentBlendMode m_environmentBlendMode = XR_ENVIRONMENT_BLEND_MODE_OPAQUE;
-    FramePacing m_pacing;
     std::atomic<float> m_userIpd = 0.064f;
     /// Its mutex comes before the layer mutex.
     Guarded<Foveation> m_foveation;

@@ -18,16 +18,11 @@ zdxResult ToFrameResult(XrResult result) {
 }  // namespace
 
 zdxResult CompositorOpenXR::WaitToBeginFrame(int32_t frameIndex) {
-    m_pacing.NoteEngineWait();
     return ToFrameResult(WaitToBeginFrame_Internal(frameIndex, XR_NULL_HANDLE, nullptr, nullptr));
 }
 
-zdxResult CompositorOpenXR::BeginFrame(int32_t frameIndex, bool windowless, void* /*frameArgument*/) {
-    if (!windowless && !m_useExternalXrObjects && !m_pacing.EngineWaits()) {
-        if (const XrResult result = WaitForEngine(frameIndex); XR_FAILED(result)) {
-            return ToFrameResult(result);
-        }
-    }
+// A frame that the engine did not wait for is not begun: the runtime would refuse the begin.
+zdxResult CompositorOpenXR::BeginFrame(int32_t frameIndex, bool /*windowless*/, void* /*frameArgument*/) {
     return ToFrameResult(BeginFrame_Internal(frameIndex, XR_NULL_HANDLE, nullptr));
 }
 
@@ -75,26 +70,6 @@ XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex, XrSessi
         state->m_waitFrameCalled = true;
     }
     ApplyRequestedColorSpace();
-    return result;
-}
-
-XrResult CompositorOpenXR::WaitForEngine(int32_t frameIndex) {
-    // The engine may already have the poses that it draws with, and the runtime must be told those.
-    std::optional<EyeViews> drawnViews;
-    if (const auto state = GetFrameState<OpenXRState>(zdxStateSource_Frame, frameIndex);
-        state->m_frameIndex == frameIndex &&
-        (state->m_xrViewState.viewStateFlags & XR_VIEW_STATE_ORIENTATION_VALID_BIT) != 0) {
-        drawnViews = state->m_xrViews;
-    }
-
-    const XrResult result = WaitToBeginFrame_Internal(frameIndex, XR_NULL_HANDLE, nullptr, nullptr);
-    FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
-    if (frame->m_waitFrameCalled) {
-        m_pacing.NoteOwnWait(frameIndex, frame->m_xrFrameState);
-    }
-    if (drawnViews) {
-        frame.Edit()->m_xrViews = *drawnViews;
-    }
     return result;
 }
 

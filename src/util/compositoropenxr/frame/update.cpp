@@ -34,7 +34,8 @@ zdxResult CompositorOpenXR::Update(zdxStateSource source, int32_t frameIndex, do
         OpenXRState state = *frame;
         XrTime displayTime = state.m_xrFrameState.predictedDisplayTime;
         if (!state.m_waitFrameCalled) {
-            displayTime = ChooseDisplayTime(frameIndex, state);
+            LOG_INFO("Warning : CompositorOpenXR::Update called for frame %d outside of frame bounds", frameIndex);
+            displayTime = kFallbackDisplayTime;
         }
 
         UpdateEyes(displayTime, state);
@@ -56,19 +57,6 @@ zdxResult CompositorOpenXR::Update(zdxStateSource source, int32_t frameIndex, do
         manager->OnReferenceSpaceUpdate();
     }
     return zdxResult_Success;
-}
-
-XrTime CompositorOpenXR::ChooseDisplayTime(int32_t frameIndex, OpenXRState& state) const {
-    const std::optional<XrTime> estimate = m_pacing.EstimateDisplayTime(frameIndex);
-    if (!estimate) {
-        LOG_INFO("Warning : CompositorOpenXR::Update called for frame %d outside of frame bounds", frameIndex);
-        return kFallbackDisplayTime;
-    }
-    // After a pause in the engine's frames the estimate lies in the past.
-    const XrTime displayTime = std::max(*estimate, ToXrTime(GetTimeInSeconds()));
-    state.m_xrFrameState.predictedDisplayTime = displayTime;
-    state.m_predictedDisplayTime = ToSeconds(displayTime);
-    return displayTime;
 }
 
 void CompositorOpenXR::UpdateEyes(XrTime displayTime, OpenXRState& state) const {
