@@ -123,7 +123,6 @@ TEST_F(Lifecycle, AFailedInitializationLeavesNothingBehindAndCanBeRepeated) {
          "xrEnumerateViewConfigurations(instance, systemId, 0, &viewConfigTypeCount, nullptr)"},
         {"xrEnumerateViewConfigurationViews",
          "xrEnumerateViewConfigurationViews(instance, systemId, expectedViewConfigType, 0, &viewCount, nullptr)"},
-        {"xrCreateSession", "xrCreateSession(m_xrInstance, &createInfo, &m_xrSession)"},
     };
     for (const auto& [function, callText] : failures) {
         m_log.Clear();
@@ -138,6 +137,25 @@ TEST_F(Lifecycle, AFailedInitializationLeavesNothingBehindAndCanBeRepeated) {
     }
     StartSession();
     RunFrame();
+}
+
+// A runtime that is not ready for a session yet does not stop the initialization; the first layer tries again.
+TEST_F(Lifecycle, InitializationGoesOnWithoutASessionAndTheFirstLayerMakesIt) {
+    Sim::FailOnce("xrCreateSession");
+    ASSERT_EQ(TryInitialize(), zdxResult_Success);
+    EXPECT_EQ(zdx_GetInitialized(), zdxBool_True);
+    EXPECT_EQ(Sim::SessionHandle(), nullptr);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error,
+                          "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: "
+                          "xrCreateSession(m_xrInstance, &createInfo, &m_xrSession), "),
+              1);
+    EXPECT_EQ(m_log.Count("CreateXrSession() failed"), 0);
+    EXPECT_EQ(Sim::CallCount("xrCreateReferenceSpace"), 0u);
+
+    StartSession();
+    EXPECT_EQ(Sim::CallCount("xrCreateSession"), 2u);
+    RunFrame();
+    EXPECT_EQ(Sim::LastFrame().number, 1u);
 }
 
 TEST_F(Lifecycle, KeepsTheRuntimesVulkanExtensionsWhateverTheGraphicsApi) {

@@ -10,10 +10,14 @@ zdxResult CompositorOpenXR::CreateXrSession() {
     XrSession session = g_runtime.externalSession;
     if (!m_useExternalXrObjects) {
         const XrSessionCreateInfo createInfo{XR_TYPE_SESSION_CREATE_INFO, GetGraphicsBinding(), 0, m_xrSystemId};
-        if (createInfo.next == nullptr || Before_XrCreateSession() < 0 ||
-            XR_FAILED(CHECK_XR_ERROR_AS("xrCreateSession(m_xrInstance, &createInfo, &m_xrSession)",
-                                        xrCreateSession(m_xrInstance, &createInfo, &session)))) {
+        if (createInfo.next == nullptr || Before_XrCreateSession() < 0) {
             return zdxResult_OperationFailed;
+        }
+        // A runtime that is not ready yet may be by the next layer set-up, which tries again. Until then there is no
+        // session, and nothing to build on it.
+        if (XR_FAILED(CHECK_XR_ERROR_AS("xrCreateSession(m_xrInstance, &createInfo, &m_xrSession)",
+                                        xrCreateSession(m_xrInstance, &createInfo, &session)))) {
+            return zdxResult_Success;
         }
     }
     if (session == XR_NULL_HANDLE) {
@@ -96,7 +100,8 @@ zdxResult CompositorOpenXR::Before_SetupLayer(void* device) {
     {
         const std::lock_guard lock(m_sessionMutex);
         SetGraphicsDevice(device);
-        if (m_xrSession == XR_NULL_HANDLE && CreateXrSession() < 0) {
+        // Without a session there is nothing for the layer to be made in, nor anything to wait for.
+        if (m_xrSession == XR_NULL_HANDLE && (CreateXrSession() < 0 || m_xrSession == XR_NULL_HANDLE)) {
             LOG_ERROR("CreateXrSession() failed");
             return zdxResult_OperationFailed;
         }
