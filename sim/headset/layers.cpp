@@ -20,6 +20,19 @@ constexpr XrCompositionLayerFlags kKnownFlags = XR_COMPOSITION_LAYER_CORRECT_CHR
                                                 XR_COMPOSITION_LAYER_BLEND_TEXTURE_SOURCE_ALPHA_BIT |
                                                 XR_COMPOSITION_LAYER_UNPREMULTIPLIED_ALPHA_BIT;
 
+// A structure of an extension may be chained only when the application has enabled the extension.
+void CheckChainedExtensions(const void* next) {
+    static const std::map<XrStructureType, const char*> kChainedTypes{
+        {XR_TYPE_COMPOSITION_LAYER_COLOR_SCALE_BIAS_KHR, XR_KHR_COMPOSITION_LAYER_COLOR_SCALE_BIAS_EXTENSION_NAME},
+        {XR_TYPE_COMPOSITION_LAYER_DEPTH_INFO_KHR, XR_KHR_COMPOSITION_LAYER_DEPTH_EXTENSION_NAME},
+    };
+    for (const auto* link = static_cast<const XrBaseInStructure*>(next); link != nullptr; link = link->next) {
+        if (const auto known = kChainedTypes.find(link->type); known != kChainedTypes.end()) {
+            Require(IsEnabled(known->second), "a layer chains a structure of an extension that is not enabled");
+        }
+    }
+}
+
 void CheckFinite(std::initializer_list<float> values) {
     Require(std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); }),
             "a size or an angle of a layer is not finite");
@@ -47,6 +60,7 @@ void ReceiveProjection(Layer& layer) {
         const auto& view = Checked(&Checked(projection.views) + eye, XR_TYPE_COMPOSITION_LAYER_PROJECTION_VIEW);
         CheckFinite({view.fov.angleLeft, view.fov.angleRight, view.fov.angleUp, view.fov.angleDown});
         layer.views[eye] = {CheckedPose(view.pose), view.fov, ReceiveImage(view.subImage, ImageUse::Color)};
+        CheckChainedExtensions(view.next);
         if (const auto* depth = FindInChain<const XrCompositionLayerDepthInfoKHR>(
                 view.next, XR_TYPE_COMPOSITION_LAYER_DEPTH_INFO_KHR)) {
             layer.views[eye].depth = ReceiveDepth(*depth);
@@ -113,6 +127,7 @@ Layer ReceiveLayer(const XrCompositionLayerBaseHeader* header) {
         Refuse(XR_ERROR_LAYER_INVALID, "layer type " + std::to_string(header->type) + " is unknown or not enabled");
     }
     Require((header->layerFlags & ~kKnownFlags) == 0, "a layer has unknown flags");
+    CheckChainedExtensions(header->next);
 
     Layer layer{header->type, header->layerFlags, header->space};
     std::memcpy(layer.bytes.data(), header, known->second.size);

@@ -65,15 +65,25 @@ TEST_P(ValidationLayer, HasNothingToSayAboutTheFrameLoop) {
     EXPECT_EQ(Messages(), "");
 }
 
-// Shows that the silence above is that of a layer that is there.
-TEST_P(ValidationLayer, ObjectsToAColourScaleWithoutItsExtension) {
-    Sim::Withhold({XR_KHR_COMPOSITION_LAYER_COLOR_SCALE_BIAS_EXTENSION_NAME});
+// OpenXR forbids a colour or depth record whose extension is not enabled, and so does the headset.
+TEST_P(ValidationLayer, ChainsNoRecordWhoseExtensionIsNotEnabled) {
+    Sim::Withhold(
+        {XR_KHR_COMPOSITION_LAYER_COLOR_SCALE_BIAS_EXTENSION_NAME, XR_KHR_COMPOSITION_LAYER_DEPTH_EXTENSION_NAME});
     StartSession();
+    ASSERT_EQ(zdx_SetupLayerDepth(LayerDevice(), zdxTextureFormat_D24_S8, m_eyeLayer.id), zdxResult_Success);
     BeginFrame();
     zdxLayerSubmit dimmed = Submit(m_eyeLayer);
     dimmed.ColorScale.x = 0.5f;
-    EndFrame({dimmed});
-    EXPECT_NE(Messages().find("xrEndFrame"), std::string::npos);
+    EXPECT_EQ(EndFrame({dimmed}), zdxResult_Success);
+
+    const Sim::Frame shown = Sim::LastFrame();
+    ASSERT_EQ(shown.layers.size(), 1u);
+    EXPECT_FALSE(shown.layers[0].colorScaleBias.has_value());
+    for (const auto& view : shown.layers[0].views) {
+        EXPECT_FALSE(view.depth.has_value());
+    }
+    Shutdown();
+    EXPECT_EQ(Messages(), "");
 }
 
 }  // namespace

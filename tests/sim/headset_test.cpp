@@ -174,7 +174,12 @@ TEST_F(SimHeadset, RefusesUnsoundLayers) {
     unsound = quad;
     unsound.type = XR_TYPE_COMPOSITION_LAYER_CYLINDER_KHR;
     EXPECT_EQ(EndFrame(unsound), XR_ERROR_LAYER_INVALID);
-    EXPECT_EQ(Sim::TakeViolations().size(), 6u);
+    const XrCompositionLayerColorScaleBiasKHR dimmed{
+        XR_TYPE_COMPOSITION_LAYER_COLOR_SCALE_BIAS_KHR, nullptr, {0.5f, 0.5f, 0.5f, 1}, {}};
+    unsound = quad;
+    unsound.next = &dimmed;  // its extension is not enabled
+    EXPECT_EQ(EndFrame(unsound), XR_ERROR_VALIDATION_FAILURE);
+    EXPECT_EQ(Sim::TakeViolations().size(), 7u);
 
     ASSERT_EQ(EndFrame(quad), XR_SUCCESS);
     EXPECT_EQ(Sim::LastFrame().layers.at(0).image.swapchain, swapchain);

@@ -9,11 +9,12 @@ namespace {
 
 using EyeTargets = PerEye<EyeLayerTarget>;
 
-/// A colour record that changes nothing is left out: Khronos' validation layer refuses any frame that has one.
-bool ChangesColors(const zdxLayerSubmit& submit) {
+/// OpenXR forbids a colour record without its extension, and a record that changes nothing is left out too.
+const void* ColorChain(const zdxLayerSubmit& submit, const XrCompositionLayerColorScaleBiasKHR& colorScaleBias) {
     using Channels = std::array<float, 4>;
-    return bit_cast<Channels>(submit.ColorScale) != Channels{1, 1, 1, 1} ||
-           bit_cast<Channels>(submit.ColorOffset) != Channels{};
+    const bool changesColors = bit_cast<Channels>(submit.ColorScale) != Channels{1, 1, 1, 1} ||
+                               bit_cast<Channels>(submit.ColorOffset) != Channels{};
+    return changesColors && IsAvailable(Extension::KHR_composition_layer_color_scale_bias) ? &colorScaleBias : nullptr;
 }
 
 bool RuntimeKnows(zdxShape shape) {
@@ -54,7 +55,8 @@ void AppendProjection(const CompositorOpenXR::Layer& layer, const zdxLayerSubmit
         projection.views[eye] = CalculateProjectionView(submit, targets[eye], views[eye].pose);
         XrSwapchainSubImage depthImage = targets[eye].subImage;
         depthImage.swapchain = layer.DepthSwapchain(layer.SwapchainIndex(targets[eye].eye));
-        if (depthImage.swapchain != XR_NULL_HANDLE) {
+        // Without the extension the depth image stays the layer's own: OpenXR forbids its record.
+        if (depthImage.swapchain != XR_NULL_HANDLE && IsAvailable(Extension::KHR_composition_layer_depth)) {
             projection.depthInfos[eye] = CalculateDepthInfo(submit, depthImage);
             projection.views[eye].next = &projection.depthInfos[eye];
         }
@@ -68,14 +70,15 @@ void AppendProjection(const CompositorOpenXR::Layer& layer, const zdxLayerSubmit
     layers.Append(projection.layer);
 }
 
-bool AppendPassthrough(AspexMrManagerInterface* manager, int32_t layerId, SubmitRecords& records, FrameLayers& layers) {
+bool AppendPassthrough(AspexMrManagerInterface* manager, const zdxLayerSubmit& submit, SubmitRecords& records,
+                       FrameLayers& layers) {
     if (manager == nullptr) {
         LOG_ERROR("Passthrough layer submitted when AspexMrManager is not initialized.");
         return false;
     }
     XrCompositionLayerPassthroughZQ passthrough;
-    passthrough.next = &records.colorScaleBias;
-    if (manager->ConfigureLayerOpenXr(layerId, passthrough) < 0) {
+    passthrough.next = ColorChain(submit, records.colorScaleBias);
+    if (manager->ConfigureLayerOpenXr(submit.LayerId, passthrough) < 0) {
         LOG_ERROR("Failed to configure a passthrough layer.");
         return false;
     }
@@ -112,7 +115,7 @@ bool CompositorOpenXR::CalculateLayer(const std::shared_ptr<Compositor::Layer>& 
     records.colorScaleBias.colorScale = bit_cast<XrColor4f>(submit.ColorScale);
     records.colorScaleBias.colorBias = bit_cast<XrColor4f>(submit.ColorOffset);
     if (IsPassthroughShape(shape)) {
-        return AppendPassthrough(GetPassthroughManager().get(), submit.LayerId, records, layers);
+        return AppendPassthrough(GetPassthroughManager().get(), submit, records, layers);
     }
 
     layer.SetSubmitFlags(submit.LayerSubmitFlags);
@@ -126,7 +129,7 @@ bool CompositorOpenXR::CalculateLayer(const std::shared_ptr<Compositor::Layer>& 
     const bool sliced = layer.m_desc.Layout == zdxLayout_Array && !layer.IsAndroidSurface();
     const auto targetOf = [&](zdxEye eye) -> EyeLayerTarget {
         return {.eye = eye,
-                .next = ChangesColors(submit) ? &records.colorScaleBias : nullptr,
+                .next = ColorChain(submit, records.colorScaleBias),
                 .flags = CalculateLayerFlags(shape, submit, layerIndex, GetEyeFovPremultipliedAlphaMode()),
                 .space = headLocked ? m_xrViewSpace : m_xrAppSpace,
                 .subImage = {layer.ColorSwapchain(oneImage ? 0 : layer.SwapchainIndex(eye)),
