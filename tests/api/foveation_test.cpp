@@ -59,9 +59,13 @@ TEST_F(Foveation, AProfileThatCannotBeMadeChangesNothing) {
     const std::vector<std::string> profile = Sim::LiveHandles("XrFoveationProfileZQ");
 
     Sim::FailAlways("xrCreateFoveationProfileZQ");
+    m_log.Clear();
     EXPECT_EQ(zdx_SetTiledMultiResLevel(zdxTiledMultiResLevel_High), zdxResult_OperationFailed);
     EXPECT_EQ(zdx_SetTiledMultiResDynamic(zdxBool_True), zdxResult_OperationFailed);
     EXPECT_EQ(zdx_SetFoveationEyeTracked(zdxBool_True), zdxResult_OperationFailed);
+    const std::string created = "xrCreateFoveationProfileZQ(m_xrSession, &profileCreateInfo, &m_foveationProfile)";
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: " + created + ", "), 3);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "OpenXR error: XR_ERROR_RUNTIME_FAILURE, cmd " + created), 3);
     EXPECT_EQ(Ask(zdx_GetTiledMultiResLevel), zdxTiledMultiResLevel_Low);
     EXPECT_EQ(Ask(zdx_GetTiledMultiResDynamic), 0);
     EXPECT_EQ(Ask(zdx_GetFoveationEyeTracked), 0);

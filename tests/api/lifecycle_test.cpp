@@ -218,6 +218,11 @@ TEST_F(Lifecycle, FindsTheAudioDevicesGuidsInTheirNames) {
     EXPECT_EQ(zdx_GetAudioOutId2(&id), zdxResult_OperationFailed);
     Sim::FailOnce("xrGetAudioOutputDeviceGuidVelmora");
     EXPECT_EQ(zdx_GetAudioOutDeviceId2(&id), zdxResult_OperationFailed);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error,
+                          "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: "
+                          "xrGetAudioOutputDeviceGuidVelmora(compositor->m_xrInstance, "
+                          "deviceOutStrBuffer), "),
+              1);
 }
 
 TEST_F(Lifecycle, ExitingTheProcessWhileInitializedIsHarmless) {

@@ -90,6 +90,25 @@ TEST_F(Vulkan, SubmitFlagsSwitchTheFilter) {
     EXPECT_EQ(Sim::CallCount("xrUpdateSwapchainZQ"), 0u);
 }
 
+TEST_F(Vulkan, SamplerFailuresAreLoggedUnderTheirCallTexts) {
+    StartSession();
+    const std::pair<const char*, std::string> cases[] = {
+        {"xrGetSwapchainStateZQ",
+         "xrGetSwapchainStateZQ( m_swapChain.texture.m_textureSwapChain[eyeIndex], "
+         "(XrSwapchainStateBaseHeaderZQ*)&samplerState)"},
+        {"xrUpdateSwapchainZQ",
+         "xrUpdateSwapchainZQ( m_swapChain.texture.m_textureSwapChain[eyeIndex], "
+         "(XrSwapchainStateBaseHeaderZQ*)(&samplerState))"},
+    };
+    for (const auto& [function, text] : cases) {
+        m_log.Clear();
+        Sim::FailOnce(function);
+        SetupLayer(zdxShape_Quad, zdxLayout_Stereo);  // a quad's sampler differs from the headset's own
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: " + text + ", "), 1)
+            << function;
+    }
+}
+
 TEST_F(Vulkan, DepthNeedsAFormatThatTheHeadsetOffers) {
     Sim::Script<Sim::GraphicsRequirements>()->withheldFormats = {VK_FORMAT_D24_UNORM_S8_UINT};
     Initialize();
