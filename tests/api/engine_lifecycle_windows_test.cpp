@@ -137,6 +137,18 @@ TEST_F(EngineLifecycle, TheAppSpaceGivesTheTrackingOrigin) {
         m_engine->SetAppSpace(XR_REFERENCE_SPACE_TYPE_LOCAL, {Sim::kNoRotation, {0, 0.01f, 0}});
         EXPECT_EQ(TrackingOrigin(), zdxTrackingOrigin_Floor);
         EXPECT_THAT(m_log.Errors(), ElementsAre(testing::HasSubstr("Unable to match appSpace to a TrackingOrigin")));
+
+        // A locate that fails is no match, and is logged under the text of its own call.
+        m_log.Clear();
+        Sim::FailAlways("xrLocateSpace");
+        m_engine->SetAppSpace(XR_REFERENCE_SPACE_TYPE_STAGE);
+        Sim::StopFailing("xrLocateSpace");
+        EXPECT_EQ(TrackingOrigin(), zdxTrackingOrigin_Floor);
+        for (const std::string reference : {"m_xrLocalSpace", "m_xrViewSpace", "m_xrStageSpace"}) {
+            const std::string call = "xrLocateSpace(appSpace, " + reference + ", xrTime, &spaceLocation)";
+            EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: " + call + ", "), 1);
+            EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "OpenXR error: XR_ERROR_RUNTIME_FAILURE, cmd " + call), 1);
+        }
         m_engine->DestroyInstance();
         m_log.Clear();
     }
