@@ -57,6 +57,7 @@ TEST_F(FeatureRefusals, WithoutTheExtensions) {
 TEST_F(FeatureRefusals, WhenTheRuntimeFails) {
     StartSession();
     ASSERT_EQ(zdx_CreateVirtualKeyboard(nullptr), zdxResult_Success);
+    Support::NameLiveHandles([this] { RunFrame(); });
     for (const FeatureCall& call : FeatureCalls()) {
         Sim::FailOnce(call.xrFunction);
         EXPECT_EQ(Make(call), call.refusals.whenTheRuntimeFails) << call.operation;

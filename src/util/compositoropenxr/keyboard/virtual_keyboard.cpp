@@ -78,6 +78,7 @@ zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardS
         return zdxResult_Failure;
     }
     *space = HandleValue(xrKeyboardSpace);
+    m_engineSpaces.Add(*space);
     return zdxResult_Success;
 }
 

@@ -1,6 +1,7 @@
 // Saving, erasing and sharing spatial entities, and the users whom they are shared with.
 #include "util/compositoropenxr/compositor_openxr.h"
 #include "util/compositoropenxr/runtime/preconditions.h"
+#include "util/compositoropenxr/spatial/values.h"
 
 namespace Yot::Util {
 namespace {
@@ -39,7 +40,10 @@ zdxResult CompositorOpenXR::SaveSpace(const uint64_t* space, zdxSpaceStorageLoca
                           .Offered(Extension::ZQ_spatial_entity_storage)
                           .Session(m_xrSession)
                           .Given(space, "space")
-                          .Given(requestId, "requestId"));
+                          .Given(requestId, "requestId")
+                          .Live(m_engineSpaces, space, "space")
+                          .Field(IsStorageLocation(location), "location")
+                          .Field(IsPersistenceMode(mode), "mode"));
     const XrSpaceSaveInfoZQ saveInfo{.space = ToXrSpace(space), .location = location, .persistenceMode = mode};
     return ToResult(CHECK_XR(xrSaveSpaceZQ(m_xrSession, &saveInfo, requestId)));
 }
@@ -49,7 +53,9 @@ zdxResult CompositorOpenXR::EraseSpace(const uint64_t* space, zdxSpaceStorageLoc
                           .Offered(Extension::ZQ_spatial_entity_storage)
                           .Session(m_xrSession)
                           .Given(space, "space")
-                          .Given(requestId, "requestId"));
+                          .Given(requestId, "requestId")
+                          .Live(m_engineSpaces, space, "space")
+                          .Field(IsStorageLocation(location), "location"));
     const XrSpaceEraseInfoZQ eraseInfo{.space = ToXrSpace(space), .location = location};
     return ToResult(CHECK_XR(xrEraseSpaceZQ(m_xrSession, &eraseInfo, requestId)));
 }
@@ -60,7 +66,9 @@ zdxResult CompositorOpenXR::SaveSpaceList(const uint64_t* spaces, uint32_t count
                           .Offered(Extension::ZQ_spatial_entity_storage_batch)
                           .Session(m_xrSession)
                           .Given(requestId, "requestId")
-                          .GivenArray(spaces, count, "spaces"));
+                          .GivenArray(spaces, count, "spaces")
+                          .AllLive(m_engineSpaces, spaces, count, "spaces")
+                          .Field(IsStorageLocation(location), "location"));
     const XrSpaceListSaveInfoZQ saveInfo{
         .spaceCount = count, .spaces = reinterpret_cast<const XrSpace*>(spaces), .location = location};
     return ToCloudResult(__func__, CHECK_XR(xrSaveSpaceListZQ(m_xrSession, &saveInfo, requestId)));
@@ -75,7 +83,9 @@ zdxResult CompositorOpenXR::ShareSpaces(const uint64_t* spaces, uint32_t spaceCo
                           .Session(m_xrSession)
                           .Given(requestId, "requestId")
                           .GivenArray(spaces, spaceCount, "spaces")
-                          .GivenArray(users, userCount, "users"));
+                          .GivenArray(users, userCount, "users")
+                          .AllLive(m_engineSpaces, spaces, spaceCount, "spaces")
+                          .AllLive(m_spaceUsers, users, userCount, "users"));
     const XrSpaceShareInfoZQ shareInfo{.spaceCount = spaceCount,
                                        .spaces = reinterpret_cast<const XrSpace*>(spaces),
                                        .userCount = userCount,
@@ -92,18 +102,28 @@ zdxResult CompositorOpenXR::CreateSpaceUser(const uint64_t* userId, uint64_t* sp
         return zdxResult_OperationFailed;
     }
     *spaceUser = HandleValue(user);
+    m_spaceUsers.Add(*spaceUser);
     return zdxResult_Success;
 }
 
 zdxResult CompositorOpenXR::GetSpaceUserId(const uint64_t* spaceUser, uint64_t* userId) {
     LOG_DEBUG("[GetSpaceUserId] called");
-    RETURN_IF_REFUSED(Preconditions().Offered(Extension::ZQ_spatial_entity_user, kUnsupported).Session(m_xrSession));
+    RETURN_IF_REFUSED(Preconditions()
+                          .Offered(Extension::ZQ_spatial_entity_user, kUnsupported)
+                          .Session(m_xrSession)
+                          .Live(m_spaceUsers, spaceUser, "spaceUser"));
     return ToResult(CHECK_XR(xrGetSpaceUserIdZQ(bit_cast<XrSpaceUserZQ>(*spaceUser), userId)));
 }
 
 zdxResult CompositorOpenXR::DestroySpaceUser(const uint64_t* spaceUser) {
-    RETURN_IF_REFUSED(Preconditions().Offered(Extension::ZQ_spatial_entity_user, kUnsupported));
-    return ToResult(CHECK_XR(xrDestroySpaceUserZQ(bit_cast<XrSpaceUserZQ>(*spaceUser))));
+    RETURN_IF_REFUSED(Preconditions()
+                          .Offered(Extension::ZQ_spatial_entity_user, kUnsupported)
+                          .Live(m_spaceUsers, spaceUser, "spaceUser"));
+    const zdxResult result = ToResult(CHECK_XR(xrDestroySpaceUserZQ(bit_cast<XrSpaceUserZQ>(*spaceUser))));
+    if (result >= 0) {
+        m_spaceUsers.Remove(*spaceUser);
+    }
+    return result;
 }
 
 }  // namespace Yot::Util
