@@ -92,7 +92,7 @@ void NameHandles(uint64_t space, uint64_t user) {
     g_user = user;
 }
 
-void NameLiveHandles(const std::function<void()>& runFrame) {
+LiveHandles NameLiveHandles(const std::function<void()>& runFrame) {
     uint64_t request = 0;
     uint64_t user = 0;
     if (zdx_CreateSpatialAnchor(&kAnchor, &request) < 0 || zdx_CreateSpaceUser(&kHandle, &user) < 0) {
@@ -106,7 +106,7 @@ void NameLiveHandles(const std::function<void()>& runFrame) {
             uint64_t space = 0;
             std::memcpy(&space, data + kAnchorSpaceOffset, sizeof(space));
             NameHandles(space, user);
-            return;
+            return {space, user};
         }
     }
     throw std::runtime_error("the anchor was not made");

@@ -33,7 +33,11 @@ void NameHandles(uint64_t space, uint64_t user);
 
 // Makes an anchor and a space user in the running session, and names them. `runFrame` runs a frame, in which the
 // anchor arrives.
-void NameLiveHandles(const std::function<void()>& runFrame);
+struct LiveHandles {
+    uint64_t space;
+    uint64_t user;
+};
+LiveHandles NameLiveHandles(const std::function<void()>& runFrame);
 
 // Makes the call with a place for its answer.
 zdxResult Make(const FeatureCall& call);
