@@ -74,7 +74,8 @@ ZDX_API zdxResult zdx_GetPassthroughCapabilityFlags(uint32_t* flags);
 ZDX_API zdxResult zdx_InitializeAspexPassthrough(void);
 
 // Destroys all passthrough objects. WrongState: passthrough was not ready; a pending start is cancelled all the same.
-// OperationFailed: the runtime failed, and passthrough remains.
+// After zdx_Shutdown2, which ended passthrough with its session, the first call succeeds and a second gives
+// WrongState. OperationFailed: the runtime failed, and passthrough remains.
 ZDX_API zdxResult zdx_ShutdownAspexPassthrough(void);
 
 // Success when ready, otherwise Pending, OperationFailed or NotInitialized.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/headset/framework/handles.h"
+#include "sim/headset/haptics.h"
 #include "sim/headset/passthrough.h"
 #include "support/bad_values.h"
 #include "support/feature_calls.h"
@@ -360,6 +361,113 @@ TEST_F(BadSpaceValues, OfAnEndedSessionAreRefusedInTheNext) {
     zdxPosef pose{};
     Expect({"a space of the ended session", [&] { return zdx_LocateSpace(&pose, &space, zdxTrackingOrigin_Local); }});
     Expect({"a user of the ended session", [&] { return zdx_GetSpaceUserId(&user, &userId); }});
+}
+
+// ---- Haptics, keyboards and cameras
+
+using BadFeatureValues = Support::BadValueTest;
+
+TEST_F(BadFeatureValues, OfHapticsAreRefused) {
+    constexpr zdxController kBoth = zdxController_Left | zdxController_Right;
+    const float amplitudes[] = {0, 0.5f, 1.25f};
+    const float nanAmplitudes[] = {0.5f, kNaN};
+    const float samples[] = {0.25f, -0.5f, kInf};
+    uint32_t consumed = 0;
+    const auto envelope = [](float duration, const float* values, uint32_t count) {
+        return zdx_SetControllerHapticsAmplitudeEnvelope(kBoth, {duration, count, values});
+    };
+    const auto pcm = [&](const float* buffer, uint32_t size, float rate) {
+        return zdx_SetControllerHapticsPcm(kBoth, {size, 0, buffer, rate, zdxBool_False, &consumed});
+    };
+    const float sound[] = {0.25f, -0.5f};
+    const BadValue rows[] = {
+        {"an amplitude that is NaN", [] { return zdx_SetControllerVibration2(kBoth, 0, kNaN); }},
+        {"an amplitude above 1", [] { return zdx_SetControllerVibration2(kBoth, 160, 1.5f); }},
+        {"an amplitude below 0",
+         [] { return zdx_SetControllerLocalizedVibration(kBoth, zdxHapticsLocation_Hand, 160, -0.25f); }},
+        {"an envelope duration that is NaN", [&] { return envelope(kNaN, amplitudes, 2); }},
+        {"an envelope duration that is negative", [&] { return envelope(-1, amplitudes, 2); }},
+        {"an envelope duration that is infinite", [&] { return envelope(kInf, amplitudes, 2); }},
+        {"an envelope amplitude above 1", [&] { return envelope(0.5f, amplitudes, 3); }},
+        {"an envelope amplitude that is NaN", [&] { return envelope(0.5f, nanAmplitudes, 2); }},
+        {"a waveform sample that is infinite", [&] { return pcm(samples, 3, 2000); }},
+        {"a sample rate of 0", [&] { return pcm(sound, 2, 0); }},
+        {"a sample rate that is NaN", [&] { return pcm(sound, 2, kNaN); }},
+        {"a sample rate that is infinite", [&] { return pcm(sound, 2, kInf); }},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+    EXPECT_TRUE(Sim::Read<Sim::Haptics>().playing.empty());
+    // The bounds themselves are sound.
+    EXPECT_EQ(zdx_SetControllerVibration2(kBoth, 0, 1), zdxResult_Success);
+    EXPECT_EQ(envelope(0, amplitudes, 2), zdxResult_Success);
+}
+
+TEST_F(BadFeatureValues, OfTheVirtualKeyboardAreRefused) {
+    ASSERT_EQ(zdx_CreateVirtualKeyboard(nullptr), zdxResult_Success);
+    constexpr zdxPosef kSound{{0, 0, 0, 1}, {0, 0, -0.5f}};
+    constexpr zdxPosef kUnnormalized{{0, 0.5f, 0, 0.5f}, {0, 0, -0.5f}};
+    constexpr zdxPosef kFarAway{{0, 0, 0, 1}, {kInf, 0, 0}};
+    uint64_t space = 0;
+    const auto input = [](zdxPosef inputPose, zdxPosef root) {
+        const zdxVirtualKeyboardInputInfo info{0, inputPose, 1};
+        return zdx_SendVirtualKeyboardInput(&info, &root);
+    };
+    const auto place = [](zdxPosef pose, float scale) {
+        const zdxVirtualKeyboardLocationInfo info{0, pose, scale};
+        return zdx_SuggestVirtualKeyboardLocation(&info);
+    };
+    const BadValue rows[] = {
+        {"an input pose that is not unit", [&] { return input(kUnnormalized, kSound); }},
+        {"an input pose far away", [&] { return input(kFarAway, kSound); }},
+        {"a root pose that is not unit", [&] { return input(kSound, kUnnormalized); }},
+        {"a keyboard space at no place",
+         [&] {
+             const zdxVirtualKeyboardSpaceCreateInfo info{0, kFarAway};
+             return zdx_CreateVirtualKeyboardSpace(&info, &space);
+         }},
+        {"a location pose that is not unit", [&] { return place(kUnnormalized, 1); }},
+        {"a scale of 0", [&] { return place(kSound, 0); }},
+        {"a scale that is NaN", [&] { return place(kSound, kNaN); }},
+        {"a scale that is infinite", [&] { return place(kSound, kInf); }},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+    EXPECT_EQ(space, 0u);
+}
+
+TEST_F(BadFeatureValues, OfCamerasDoNotPoisonTheirPoses) {
+    ASSERT_EQ(zdx_InitializeMixedReality(), zdxResult_Success);
+    const zdxCameraIntrinsics intrinsics{.Valid = zdxBool_True, .Fov = {1, 1, 1, 1}};
+    const zdxCameraExtrinsics extrinsics{.Valid = zdxBool_True, .RelativePose = {{0, 0, 0, 1}, {0, 1, 2}}};
+    ASSERT_EQ(zdx_SetDefaultExternalCamera("desk", &intrinsics, &extrinsics), zdxResult_Success);
+    zdxCameraIntrinsics nanFov = intrinsics;
+    nanFov.Fov.LeftTan = kNaN;
+    zdxCameraExtrinsics zeroTurn = extrinsics;
+    zeroTurn.RelativePose.Orientation = {0, 0, 0, 0};
+    const zdxFovf infiniteFov{kInf, 1, 1, 1};
+    const zdxPosef nanPose{{0, 0, 0, 1}, {kNaN, 0, 0}};
+    const BadValue rows[] = {
+        {"a default camera's field of view", [&] { return zdx_SetDefaultExternalCamera("a", &nanFov, &extrinsics); }},
+        {"a default camera's pose", [&] { return zdx_SetDefaultExternalCamera("b", &intrinsics, &zeroTurn); }},
+        {"an overriding field of view", [&] { return zdx_OverrideExternalCameraFov(0, zdxBool_True, &infiniteFov); }},
+        {"an overriding pose", [&] { return zdx_OverrideExternalCameraStaticPose(0, zdxBool_True, &nanPose); }},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+    zdxPosef pose{};
+    zdxCameraIntrinsics kept{};
+    char name[zdxCamera_NameSize]{};
+    EXPECT_EQ(zdx_GetExternalCameraPose(0, &pose), zdxResult_Success);
+    EXPECT_TRUE(std::isfinite(pose.Position.x) && std::isfinite(pose.Orientation.w));
+    EXPECT_EQ(zdx_GetExternalCameraIntrinsics(0, &kept), zdxResult_Success);
+    EXPECT_EQ(kept.Fov.LeftTan, 1.0f);
+    EXPECT_EQ(zdx_GetExternalCameraName(0, name), zdxResult_Success);
+    EXPECT_STREQ(name, "desk");
+    zdx_ShutdownMixedReality();
 }
 
 }  // namespace
