@@ -13,15 +13,25 @@ constexpr Refusals kTrackedKeyboard{zdxResult_Failure, zdxResult_Failure, zdxRes
 constexpr Refusals kModel{zdxResult_OperationFailed, zdxResult_OperationFailed, zdxResult_OperationFailed};
 
 constexpr uint64_t kHandle = 0xBAD;
-constexpr zdxSpatialAnchorCreateInfo kAnchor{.PoseInSpace = {{0, 0, 0, 1}, {0, 0, -1}}, .Time = 1};
 // Where the anchor's space lies in the data of its event.
 constexpr size_t kAnchorSpaceOffset = 16;
 
 uint64_t g_space = kHandle;
 uint64_t g_user = kHandle;
 constexpr zdxSpaceQueryInfo kQuery{};
-constexpr zdxVirtualKeyboardInputInfo kInput{};
-constexpr zdxVirtualKeyboardSpaceCreateInfo kKeyboardSpace{};
+constexpr zdxPosef kAhead{{0, 0, 0, 1}, {0, 0, -1}};
+constexpr zdxVirtualKeyboardInputInfo kInput{.InputPose = kAhead};
+constexpr zdxVirtualKeyboardSpaceCreateInfo kKeyboardSpace{.PoseInSpace = kAhead};
+constexpr zdxVirtualKeyboardLocationInfo kKeyboardLocation{.PoseInSpace = kAhead, .Scale = 1};
+constexpr zdxSpatialAnchorCreateInfo kAnchor{.PoseInSpace = kAhead, .Time = 1};
+
+// A sound record where a call has a place for its answer, and none where it has none.
+template <class Record>
+Record* SoundIfGiven(void* out, const Record& sound) {
+    static Record record;
+    record = sound;
+    return out != nullptr ? &record : nullptr;
+}
 
 // Becomes whichever pointer a function takes.
 struct AnyPointer {
@@ -38,7 +48,7 @@ struct AnyPointer {
 #define CALL(operation, extension, xrFunction, refusals, ...)                   \
     FeatureCall {                                                               \
 #operation, extension, xrFunction, refusals, [](void* address) -> zdxResult { \
-            const AnyPointer out{address};                                          \
+            [[maybe_unused]] const AnyPointer out{address};                         \
             return zdx_##operation(__VA_ARGS__);                                    \
         } \
     }
@@ -69,10 +79,10 @@ const std::vector<FeatureCall>& FeatureCalls() {
         SPACE_CALL(GetSpaceBoundary2D, "scene", &g_space, out),
         USER_CALL(CreateSpaceUser, &kHandle, out),
         USER_CALL(GetSpaceUserId, &g_user, out),
-        KEYBOARD_CALL(SendVirtualKeyboardInput, &kInput, out),
+        KEYBOARD_CALL(SendVirtualKeyboardInput, &kInput, SoundIfGiven<zdxPosef>(address, kAhead)),
         KEYBOARD_CALL(ChangeVirtualKeyboardTextContext, out),
         KEYBOARD_CALL(CreateVirtualKeyboardSpace, &kKeyboardSpace, out),
-        KEYBOARD_CALL(SuggestVirtualKeyboardLocation, out),
+        KEYBOARD_CALL(SuggestVirtualKeyboardLocation, SoundIfGiven(address, kKeyboardLocation)),
         KEYBOARD_CALL(GetVirtualKeyboardScale, out),
         KEYBOARD_CALL(GetVirtualKeyboardSound, out),
         KEYBOARD_CALL(GetVirtualKeyboardSwipeTrailState, out),
