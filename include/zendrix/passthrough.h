@@ -87,7 +87,9 @@ ZDX_API zdxBool zdx_GetAspexPassthroughInitialized(void);
 // ---- Geometry and style
 //
 // WrongState: passthrough has not been initialized. NotInitialized: it has, but is not ready. InvalidArgument: an
-// unknown layer, mesh or instance. OperationFailed: the runtime lacks the feature or failed.
+// unknown layer, mesh or instance, or a value that OpenXR forbids: a vertex or matrix element that is not finite, an
+// index past the vertices, axes that do not stand at right angles, or an opacity, colour or intensity outside 0 to 1.
+// OperationFailed: the runtime lacks the feature or failed.
 //
 // A matrix is 16 floats that place a mesh relative to the tracking origin: the scaled x, y and z axes in elements 0-2,
 // 4-6 and 8-10, and the translation in 12-14. The others are not read. It is expected to be mirrored (to have a
