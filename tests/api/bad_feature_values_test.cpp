@@ -352,15 +352,16 @@ TEST_F(BadSpaceValues, DestroyingAnUnknownSpaceLeavesItsHandle) {
     EXPECT_EQ(zdx_DestroySpace(&none), zdxResult_Success);
 }
 
-TEST_F(BadSpaceValues, OfAnEndedSessionAreRefusedInTheNext) {
+TEST_F(BadSpaceValues, OfAnEarlierInitializationAreRefused) {
     const uint64_t space = m_live.space;
     const uint64_t user = m_live.user;
     Shutdown();
     StartSession();
     uint64_t userId = 0;
     zdxPosef pose{};
-    Expect({"a space of the ended session", [&] { return zdx_LocateSpace(&pose, &space, zdxTrackingOrigin_Local); }});
-    Expect({"a user of the ended session", [&] { return zdx_GetSpaceUserId(&user, &userId); }});
+    Expect({"a space of the earlier initialization",
+            [&] { return zdx_LocateSpace(&pose, &space, zdxTrackingOrigin_Local); }});
+    Expect({"a user of the earlier initialization", [&] { return zdx_GetSpaceUserId(&user, &userId); }});
 }
 
 // ---- Haptics, keyboards and cameras
