@@ -180,7 +180,8 @@ ZDX_API zdxResult zdx_GetCurrentInteractionProfile(zdxHand hand, zdxInteractionP
 // ---- Haptics
 //
 // `controllerMask` selects sides, by their controller bit or their hand bit alike. WrongState: no session. Failure:
-// the runtime lacks that kind of haptics, or failed.
+// the runtime lacks that kind of haptics, or failed. InvalidArgument: an amplitude outside 0 to 1, a duration that is
+// negative or not finite, a sample that is not finite, or a sample rate that is not positive and finite.
 
 // Vibrates for two seconds, or until the next call, at `amplitude` from 0 (stop) to 1. `frequency` is not used.
 ZDX_API zdxResult zdx_SetControllerVibration2(zdxController controllerMask, float frequency, float amplitude);

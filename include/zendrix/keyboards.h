@@ -199,11 +199,14 @@ ZDX_API zdxResult zdx_DestroyVirtualKeyboard(void);
 // Makes a space that follows the keyboard. The caller releases it with zdx_DestroySpace.
 ZDX_API zdxResult zdx_CreateVirtualKeyboardSpace(const zdxVirtualKeyboardSpaceCreateInfo* info, uint64_t* space);
 
-// Proposes a place and a scale. The runtime decides; read the outcome from the space and the scale.
+// Proposes a place and a scale. The runtime decides; read the outcome from the space and the scale. InvalidArgument:
+// a scale that is not positive and finite.
 ZDX_API zdxResult zdx_SuggestVirtualKeyboardLocation(const zdxVirtualKeyboardLocationInfo* info);
 ZDX_API zdxResult zdx_GetVirtualKeyboardScale(float* scale);
 
-// Reports one hand's or controller's input. The runtime reads `interactorRootPose` and may change it.
+// Reports one hand's or controller's input. The runtime reads `interactorRootPose` and may change it. Here, in
+// zdx_CreateVirtualKeyboardSpace and in zdx_SuggestVirtualKeyboardLocation, a pose that is not finite or whose
+// orientation is not of unit length gives InvalidArgument.
 ZDX_API zdxResult zdx_SendVirtualKeyboardInput(const zdxVirtualKeyboardInputInfo* info, zdxPosef* interactorRootPose);
 
 // Tells the runtime the text that is being edited.

@@ -75,6 +75,7 @@ ZDX_API zdxBool zdx_GetMixedRealityInitialized(void);
 ZDX_API zdxResult zdx_UpdateExternalCamera(void);
 
 // A camera of the engine's own, which is camera 0 for as long as the runtime reports none. Names are cut to fit.
+// InvalidArgument: a valid record whose field of view is not finite, or whose pose is not finite or not of unit length.
 ZDX_API zdxResult zdx_SetDefaultExternalCamera(const char* name, const zdxCameraIntrinsics* intrinsics,
                                                const zdxCameraExtrinsics* extrinsics);
 ZDX_API zdxResult zdx_ResetDefaultExternalCamera(void);
@@ -103,7 +104,8 @@ ZDX_API zdxResult zdx_ConvertPoseToCameraSpace(int32_t index, const zdxPosef* po
 ZDX_API zdxResult zdx_GetExternalCameraCalibrationRawPose(int32_t index, zdxPosef* pose);
 
 // Replace a camera's field of view, or fix it at a pose; with `use` false they undo that, and the pointer may be null.
-// An override stays with its index when the runtime reorders the cameras.
+// An override stays with its index when the runtime reorders the cameras. InvalidArgument: a field of view that is not
+// finite, or a pose that is not finite or not of unit length.
 ZDX_API zdxResult zdx_OverrideExternalCameraFov(int32_t index, zdxBool use, const zdxFovf* fov);
 ZDX_API zdxResult zdx_OverrideExternalCameraStaticPose(int32_t index, zdxBool use, const zdxPosef* pose);
 

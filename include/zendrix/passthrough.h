@@ -74,7 +74,8 @@ ZDX_API zdxResult zdx_GetPassthroughCapabilityFlags(uint32_t* flags);
 ZDX_API zdxResult zdx_InitializeAspexPassthrough(void);
 
 // Destroys all passthrough objects. WrongState: passthrough was not ready; a pending start is cancelled all the same.
-// OperationFailed: the runtime failed, and passthrough remains.
+// After zdx_Shutdown2, which ended passthrough with its session, the first call succeeds and a second gives
+// WrongState. OperationFailed: the runtime failed, and passthrough remains.
 ZDX_API zdxResult zdx_ShutdownAspexPassthrough(void);
 
 // Success when ready, otherwise Pending, OperationFailed or NotInitialized.
@@ -86,7 +87,9 @@ ZDX_API zdxBool zdx_GetAspexPassthroughInitialized(void);
 // ---- Geometry and style
 //
 // WrongState: passthrough has not been initialized. NotInitialized: it has, but is not ready. InvalidArgument: an
-// unknown layer, mesh or instance. OperationFailed: the runtime lacks the feature or failed.
+// unknown layer, mesh or instance, or a value that OpenXR forbids: a vertex or matrix element that is not finite, an
+// index past the vertices, axes that do not stand at right angles, or an opacity, colour or intensity outside 0 to 1.
+// OperationFailed: the runtime lacks the feature or failed.
 //
 // A matrix is 16 floats that place a mesh relative to the tracking origin: the scaled x, y and z axes in elements 0-2,
 // 4-6 and 8-10, and the translation in 12-14. The others are not read. It is expected to be mirrored (to have a

@@ -1,8 +1,11 @@
 // Spaces, the places in the user's room that the runtime tracks: anchors, and the walls and furniture of the scene.
 //
 // A space is a 64-bit handle. Those that arrive in an event or a query result belong to the caller, who releases them
-// with zdx_DestroySpace. A function with a `requestId` only starts its work: it writes the id, and the outcome arrives
-// later as an event with that AsyncId (events.h).
+// with zdx_DestroySpace. Spaces and space users end with the session. A function with a `requestId` only starts its
+// work: it writes the id, and the outcome arrives later as an event with that AsyncId (events.h).
+//
+// A handle that the library did not hand out, or that is destroyed or ended, gives InvalidArgument wherever it is
+// passed, as do a component type, storage location or persistence mode that the runtime does not define.
 //
 // Unless it says otherwise, a function here gives WrongState without a session or when the runtime lacks the feature,
 // and OperationFailed when the runtime fails the call. A capacity that is too small gives BufferTooSmall, or
@@ -160,11 +163,12 @@ ZDX_API zdxResult zdx_LocateSpace2(zdxSpaceLocationf* location, const uint64_t* 
 ZDX_API zdxResult zdx_LocateSpace(zdxPosef* location, const uint64_t* space, zdxTrackingOrigin origin);
 
 // Asks for an anchor at a pose; its handle arrives with zdxEventType_SpatialAnchorCreateComplete. InvalidArgument: an
-// unknown reference space.
+// unknown reference space, a pose that is not finite or whose orientation is not of unit length, or a time that is not
+// finite and positive.
 ZDX_API zdxResult zdx_CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo* info, uint64_t* requestId);
 
-// Releases a handle and sets it to 0; a saved anchor stays saved. Succeeds whatever the handle and the runtime's
-// answer.
+// Releases a handle and sets it to 0; a saved anchor stays saved. Succeeds for 0, and whatever the runtime answers.
+// InvalidArgument: a handle that is not alive, which is left as it is.
 ZDX_API zdxResult zdx_DestroySpace(uint64_t* space);
 
 // The components that a space can have. `components` holds `capacity` entries and may be null when that is 0; `*count`
@@ -201,8 +205,9 @@ ZDX_API zdxResult zdx_SaveSpace(const uint64_t* space, zdxSpaceStorageLocation l
 ZDX_API zdxResult zdx_EraseSpace(const uint64_t* space, zdxSpaceStorageLocation location, uint64_t* requestId);
 
 // Ask to save several spaces, or to share them with space users. Completed by zdxEventType_SpaceListSaveResult and
-// zdxEventType_SpaceShareResult. InvalidArgument: no space other than 0. The runtime can also refuse at once with
-// CloudStorageDisabled, SpaceMappingInsufficient, SpaceLocalizationFailed, NetworkTimeout or NetworkRequestFailed.
+// zdxEventType_SpaceShareResult. InvalidArgument: no space other than 0, or a 0 among them. The runtime can also
+// refuse at once with CloudStorageDisabled, SpaceMappingInsufficient, SpaceLocalizationFailed, NetworkTimeout or
+// NetworkRequestFailed.
 ZDX_API zdxResult zdx_SaveSpaceList(const uint64_t* spaces, uint32_t count, zdxSpaceStorageLocation location,
                                     uint64_t* requestId);
 ZDX_API zdxResult zdx_ShareSpaces(const uint64_t* spaces, uint32_t spaceCount, const uint64_t* users,

@@ -1,5 +1,8 @@
 #include "sim/headset/haptics.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "sim/headset/actions.h"
 #include "sim/headset/framework/feature.h"
 #include "sim/headset/instance.h"
@@ -31,6 +34,10 @@ XrResult ForEachOutput(XrSession session, const XrHapticActionInfo* info, Visit 
     return XR_SUCCESS;
 }
 
+bool IsAmplitude(float amplitude) {
+    return amplitude >= 0 && amplitude <= 1;
+}
+
 XrResult ApplyHapticFeedback(XrSession session, const XrHapticActionInfo* info, const XrHapticBaseHeader* feedback) {
     Vibration vibration{Checked(feedback).type};
     std::span<const float> samples;
@@ -39,18 +46,24 @@ XrResult ApplyHapticFeedback(XrSession session, const XrHapticActionInfo* info, 
         const auto& envelope = *reinterpret_cast<const XrHapticAmplitudeEnvelopeVibrationZQ*>(feedback);
         Require(IsEnabled(kEnvelopeExtension), "envelopes are not enabled");
         vibration.duration = envelope.duration;
+        Require(envelope.duration >= 0, "a duration is negative");
         samples = CheckedArray(envelope.amplitudes, envelope.amplitudeCount);
+        Require(std::ranges::all_of(samples, IsAmplitude), "an amplitude is not within 0 to 1");
     } else if (vibration.type == XR_TYPE_HAPTIC_PCM_VIBRATION_ZQ) {
         const auto& pcm = *reinterpret_cast<const XrHapticPcmVibrationZQ*>(feedback);
         Require(IsEnabled(kPcmExtension), "waveforms are not enabled");
         Require(pcm.append <= XR_TRUE, "append is not a boolean");
         vibration.frequency = pcm.sampleRate;
         vibration.append = pcm.append == XR_TRUE;
+        Require(std::isfinite(pcm.sampleRate) && pcm.sampleRate > 0, "the sample rate is not positive");
         samples = CheckedArray(pcm.buffer, std::min(pcm.bufferSize, State<Haptics>().bufferCapacity));
+        Require(std::ranges::all_of(samples, [](float sample) { return std::isfinite(sample); }),
+                "a sample is not finite");
         consumed = &Checked(pcm.samplesConsumed);
         *consumed = 0;
     } else {
         const auto& plain = Checked(reinterpret_cast<const XrHapticVibration*>(feedback), XR_TYPE_HAPTIC_VIBRATION);
+        Require(IsAmplitude(plain.amplitude), "the amplitude is not within 0 to 1");
         vibration = {plain.type, plain.duration, plain.frequency, plain.amplitude};
     }
 

@@ -1,5 +1,8 @@
 #include "sim/headset/passthrough.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "sim/headset/clock.h"
 #include "sim/headset/frame.h"
 #include "sim/headset/framework/feature.h"
@@ -44,6 +47,31 @@ struct GeometryInstance : Object {
     uint64_t meshId = 0;
     PassthroughSurface surface;
 };
+
+bool IsFinite(const XrVector3f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFraction(float value) {
+    return value >= 0 && value <= 1;
+}
+
+const XrVector3f& CheckedScale(const XrVector3f& scale) {
+    Require(IsFinite(scale), "a scale is not finite");
+    return scale;
+}
+
+// A colour map of floats holds finite ones.
+void CheckColorMap(XrStructureType type, const std::vector<uint8_t>& map) {
+    if (type == XR_TYPE_PASSTHROUGH_COLOR_MAP_MONO_TO_MONO_ZQ) {
+        return;
+    }
+    for (size_t offset = 0; offset + sizeof(float) <= map.size(); offset += sizeof(float)) {
+        float value = 0;
+        std::memcpy(&value, map.data() + offset, sizeof(value));
+        Require(std::isfinite(value), "a colour map holds a value that is not finite");
+    }
+}
 
 XrResult CreatePassthroughZQ(XrSession session, const XrPassthroughCreateInfoZQ* createInfo, XrPassthroughZQ* handle) {
     Session& parent = Get<Session>(session);
@@ -117,12 +145,16 @@ XrResult PassthroughLayerSetStyleZQ(XrPassthroughLayerZQ handle, const XrPassthr
         {XR_TYPE_PASSTHROUGH_BRIGHTNESS_CONTRAST_SATURATION_ZQ, 3 * sizeof(float)}};
     PassthroughLayer& layer = Get<PassthroughLayer>(handle);
     PassthroughStyle received{Checked(style, XR_TYPE_PASSTHROUGH_STYLE_ZQ).textureOpacityFactor, style->edgeColor};
-    Require(received.opacity >= 0 && received.opacity <= 1, "the opacity is not within 0 to 1");
+    Require(IsFraction(received.opacity), "the opacity is not within 0 to 1");
+    const XrColor4f& edge = received.edgeColor;
+    Require(IsFraction(edge.r) && IsFraction(edge.g) && IsFraction(edge.b) && IsFraction(edge.a),
+            "the edge colour is not within 0 to 1");
     for (const auto& [type, size] : kColorMapSizes) {
         if (const auto* map = FindInChain<const uint8_t>(style->next, type)) {
             Require(received.colorMap.empty(), "a style has more than one colour map");
             received.colorMapType = type;
             received.colorMap.assign(map + sizeof(XrBaseInStructure), map + sizeof(XrBaseInStructure) + size);
+            CheckColorMap(type, received.colorMap);
         }
     }
     layer.report.style = std::move(received);
@@ -131,8 +163,11 @@ XrResult PassthroughLayerSetStyleZQ(XrPassthroughLayerZQ handle, const XrPassthr
 
 XrResult PassthroughLayerSetKeyboardHandsIntensityZQ(XrPassthroughLayerZQ handle,
                                                      const XrPassthroughKeyboardHandsIntensityZQ* intensity) {
-    Get<PassthroughLayer>(handle).report.handsIntensity =
-        Checked(intensity, XR_TYPE_PASSTHROUGH_KEYBOARD_HANDS_INTENSITY_ZQ);
+    PassthroughLayer& layer = Get<PassthroughLayer>(handle);
+    const auto& received = Checked(intensity, XR_TYPE_PASSTHROUGH_KEYBOARD_HANDS_INTENSITY_ZQ);
+    Require(IsFraction(received.leftHandIntensity) && IsFraction(received.rightHandIntensity),
+            "an intensity is not within 0 to 1");
+    layer.report.handsIntensity = received;
     return XR_SUCCESS;
 }
 
@@ -144,6 +179,9 @@ XrResult CreateTriangleMeshZQ(XrSession session, const XrTriangleMeshCreateInfoZ
             "the flags or the winding order are unknown");
     const auto vertices = CheckedArray(info.vertexBuffer, info.vertexCount);
     const auto indices = CheckedArray(info.indexBuffer, size_t{3} * info.triangleCount);
+    for (const XrVector3f& vertex : vertices) {
+        Require(IsFinite(vertex), "a vertex is not finite");
+    }
     for (const uint32_t index : indices) {
         Require(index < vertices.size(), "an index names no vertex");
     }
@@ -167,11 +205,12 @@ XrResult CreateGeometryInstanceZQ(XrSession session, const XrGeometryInstanceCre
     Require(layer.report.purpose == XR_PASSTHROUGH_LAYER_PURPOSE_PROJECTED_ZQ, "the layer is not a projected one");
     const Mesh& mesh = Get<Mesh>(info.mesh);
     const XrPosef onStage = PlaceOnStage(info.baseSpace, info.pose, Now());
+    const XrVector3f scale = CheckedScale(info.scale);
     Checked(handle);
     auto& instance = Create<GeometryInstance>(&parent);
     instance.layerId = layer.id;
     instance.meshId = mesh.id;
-    instance.surface = {mesh.data, onStage, info.scale};
+    instance.surface = {mesh.data, onStage, scale};
     *handle = HandleOf(instance);
     return XR_SUCCESS;
 }
@@ -179,8 +218,9 @@ XrResult CreateGeometryInstanceZQ(XrSession session, const XrGeometryInstanceCre
 XrResult GeometryInstanceSetTransformZQ(XrGeometryInstanceZQ handle, const XrGeometryInstanceTransformZQ* transform) {
     PassthroughSurface& surface = Get<GeometryInstance>(handle).surface;
     const XrTime time = CheckedTime(Checked(transform, XR_TYPE_GEOMETRY_INSTANCE_TRANSFORM_ZQ).time);
+    const XrVector3f scale = CheckedScale(transform->scale);
     surface.onStage = PlaceOnStage(transform->baseSpace, transform->pose, time);
-    surface.scale = transform->scale;
+    surface.scale = scale;
     surface.movedAt = time;
     return XR_SUCCESS;
 }

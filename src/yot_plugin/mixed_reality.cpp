@@ -1,3 +1,4 @@
+#include "util/base/checks.h"
 #include "util/compositoropenxr/compositor_openxr.h"
 #include "util/mxrmanager_openxr/mxr_manager.h"
 #include "yot_plugin/export.h"
@@ -75,6 +76,13 @@ zdxResult zdx_SetDefaultExternalCamera(const char* name, const zdxCameraIntrinsi
     if (!AllGiven(name, intrinsics, extrinsics)) {
         return zdxResult_InvalidArgument;
     }
+    // Camera poses are made of them, and would otherwise carry a NaN into every later answer.
+    if (const zdxResult refusal = CheckFields(
+            __func__, {{"intrinsics", intrinsics->Valid == zdxBool_False || IsFinite(intrinsics->Fov)},
+                       {"extrinsics", extrinsics->Valid == zdxBool_False || IsValid(extrinsics->RelativePose)}});
+        refusal < 0) {
+        return refusal;
+    }
     return WithManager([&](MxrManager& manager) { manager.SetDefaultCamera(name, *intrinsics, *extrinsics); });
 }
 
@@ -122,11 +130,17 @@ zdxResult zdx_GetExternalCameraCalibrationRawPose(int32_t index, zdxPosef* pose)
 
 zdxResult zdx_OverrideExternalCameraFov(int32_t index, zdxBool use, const zdxFovf* fov) {
     const bool used = use != zdxBool_False;
+    if (used && fov != nullptr && !IsFinite(*fov)) {
+        return REFUSE_FIELD(__func__, "fov");
+    }
     return CallCameraIf(!used || fov != nullptr, index, &MxrManager::OverrideFov, used, fov);
 }
 
 zdxResult zdx_OverrideExternalCameraStaticPose(int32_t index, zdxBool use, const zdxPosef* pose) {
     const bool used = use != zdxBool_False;
+    if (used && pose != nullptr && !IsValid(*pose)) {
+        return REFUSE_FIELD(__func__, "pose");
+    }
     return CallCameraIf(!used || pose != nullptr, index, &MxrManager::OverrideStaticPose, used, pose);
 }
 

@@ -1,4 +1,5 @@
 #include "util/aspexmrmanager/aspex_mr_manager.h"
+#include "util/aspexmrmanager/values.h"
 #include "util/compositoropenxr/compositor_openxr.h"
 #include "yot_plugin/export.h"
 
@@ -7,16 +8,24 @@ using namespace Yot::Util;
 
 namespace {
 
-/// Runs an operation of the manager, which is tested before the arguments, and returns its result unchanged.
-template <class Operation, class... Args>
-zdxResult ForwardIf(bool argumentsValid, Operation operation, const Args&... args) noexcept {
+/// Runs an operation of the manager, which is tested before the arguments, and returns its result unchanged. `check`
+/// answers Success or the refusal of the arguments.
+template <class Check, class Operation, class... Args>
+zdxResult ForwardChecked(Check check, Operation operation, const Args&... args) noexcept {
     return NoThrow([&]() -> zdxResult {
         const auto manager = GetAspexMrManager();
         if (manager == nullptr) {
             return zdxResult_WrongState;
         }
-        return argumentsValid ? std::invoke(operation, *manager, args...) : zdxResult_InvalidArgument;
+        const zdxResult refusal = check();
+        return refusal < 0 ? refusal : std::invoke(operation, *manager, args...);
     });
+}
+
+template <class Operation, class... Args>
+zdxResult ForwardIf(bool argumentsValid, Operation operation, const Args&... args) noexcept {
+    return ForwardChecked([=] { return argumentsValid ? zdxResult_Success : zdxResult_InvalidArgument; }, operation,
+                          args...);
 }
 
 template <class Operation, class... Args>
@@ -78,8 +87,13 @@ zdxBool zdx_GetAspexPassthroughInitialized() {
 
 zdxResult zdx_CreateAspexTriangleMesh(uint32_t reserved, const zdxVector3f* vertices, uint32_t vertexCount,
                                       const uint32_t* indices, uint32_t triangleCount, uint64_t* mesh) {
-    return ForwardIf(mesh != nullptr, &AspexMrManager::CreateTriangleMesh, reserved, vertices, vertexCount, indices,
-                     triangleCount, mesh);
+    const char* function = __func__;
+    const auto check = [&] {
+        return mesh != nullptr ? CheckMesh(function, vertices, vertexCount, indices, triangleCount)
+                               : zdxResult_InvalidArgument;
+    };
+    return ForwardChecked(check, &AspexMrManager::CreateTriangleMesh, reserved, vertices, vertexCount, indices,
+                          triangleCount, mesh);
 }
 
 zdxResult zdx_DestroyAspexTriangleMesh(uint64_t mesh) {
@@ -88,8 +102,11 @@ zdxResult zdx_DestroyAspexTriangleMesh(uint64_t mesh) {
 
 zdxResult zdx_AddAspexPassthroughSurfaceGeometry(int32_t layerId, uint64_t mesh, const float* matrix,
                                                  uint64_t* instance) {
-    return ForwardIf(AllGiven(matrix, instance), &AspexMrManager::AddPassthroughSurfaceGeometry, layerId, mesh, matrix,
-                     instance);
+    const char* function = __func__;
+    const auto check = [&] {
+        return AllGiven(matrix, instance) ? CheckPlacement(function, matrix) : zdxResult_InvalidArgument;
+    };
+    return ForwardChecked(check, &AspexMrManager::AddPassthroughSurfaceGeometry, layerId, mesh, matrix, instance);
 }
 
 zdxResult zdx_DestroyAspexPassthroughGeometryInstance(uint64_t instance) {
@@ -97,13 +114,19 @@ zdxResult zdx_DestroyAspexPassthroughGeometryInstance(uint64_t instance) {
 }
 
 zdxResult zdx_UpdateAspexPassthroughGeometryTransform(uint64_t instance, const float* matrix) {
-    return ForwardIf(matrix != nullptr, &AspexMrManager::UpdatePassthroughSurfaceGeometryTransform, instance, matrix);
+    const char* function = __func__;
+    const auto check = [&] { return matrix != nullptr ? CheckPlacement(function, matrix) : zdxResult_InvalidArgument; };
+    return ForwardChecked(check, &AspexMrManager::UpdatePassthroughSurfaceGeometryTransform, instance, matrix);
 }
 
 zdxResult zdx_SetAspexPassthroughStyle(int32_t layerId, zdxAspexPassthroughStyle style) {
-    return Forward(&AspexMrManager::SetPassthroughStyle, layerId, style);
+    const char* function = __func__;
+    return ForwardChecked([&] { return CheckStyle(function, style); }, &AspexMrManager::SetPassthroughStyle, layerId,
+                          style);
 }
 
 zdxResult zdx_SetAspexPassthroughKeyboardHandsIntensity(int32_t layerId, zdxAspexKeyboardHandsIntensity intensity) {
-    return Forward(&AspexMrManager::SetPassthroughKeyboardHandsIntensity, layerId, intensity);
+    const char* function = __func__;
+    return ForwardChecked([&] { return CheckHandsIntensity(function, intensity); },
+                          &AspexMrManager::SetPassthroughKeyboardHandsIntensity, layerId, intensity);
 }

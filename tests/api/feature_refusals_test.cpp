@@ -114,6 +114,7 @@ TEST_F(FeatureRefusals, WithoutTheExtensions) {
 TEST_F(FeatureRefusals, WhenTheRuntimeFails) {
     StartSession();
     ASSERT_EQ(zdx_CreateVirtualKeyboard(nullptr), zdxResult_Success);
+    Support::NameLiveHandles([this] { RunFrame(); });
     for (const FeatureCall& call : FeatureCalls()) {
         ASSERT_TRUE(kCallTexts.contains(call.xrFunction)) << call.xrFunction;
         Sim::FailOnce(call.xrFunction);

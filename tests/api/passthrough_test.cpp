@@ -68,6 +68,22 @@ TEST_F(Passthrough, FailedStartCanBeRepeated) {
     EXPECT_EQ(zdx_GetAspexPassthroughInitializationState(), zdxResult_OperationFailed);
 }
 
+TEST_F(Passthrough, ShutdownAfterTheLibrarysShutdownSucceedsOnce) {
+    for (const bool ready : {true, false}) {
+        StartSession();
+        if (ready) {
+            ASSERT_EQ(zdx_InitializeAspexPassthrough(), zdxResult_Success);
+        } else {
+            Sim::FailOnce("xrCreatePassthroughZQ");
+            ASSERT_EQ(zdx_InitializeAspexPassthrough(), zdxResult_OperationFailed);
+        }
+        Shutdown();
+        EXPECT_EQ(zdx_ShutdownAspexPassthrough(), zdxResult_Success) << ready;
+        EXPECT_EQ(zdx_ShutdownAspexPassthrough(), zdxResult_WrongState) << ready;
+        EXPECT_EQ(zdx_GetAspexPassthroughInitializationState(), zdxResult_NotInitialized) << ready;
+    }
+}
+
 TEST_F(Passthrough, WorksWithoutTheOptionalExtensions) {
     Sim::Withhold({"XR_ZQ_triangle_mesh", "XR_ZQ_passthrough_keyboard_hands"});
     StartPassthrough();

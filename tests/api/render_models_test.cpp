@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "sim/headset/framework/structures.h"
 #include "support/fixture.h"
 
@@ -62,6 +64,19 @@ TEST_F(RenderModels, TextsFillExactlyTheirBuffers) {
     EXPECT_EQ(std::string(m_properties.ModelName, 64), longName);
     EXPECT_EQ(zdx_GetRenderModelProperties("/p", &m_properties), zdxResult_Success);
     EXPECT_EQ(std::string(m_properties.ModelName, 64), "n" + std::string(63, '\0'));
+}
+
+TEST_F(RenderModels, PathThatFillsItsFieldIsReadBackWithinIt) {
+    const std::string longPath = "/" + std::string(zdxRenderModel_PathSize - 1, 'q');
+    Sim::Script<Sim::RenderModels>()->models = {{longPath, "Long", 0x6262626262}};
+    StartSession();
+    // Exactly the field, on the heap, so that a read past its end is caught.
+    const auto field = std::make_unique<char[]>(zdxRenderModel_PathSize);
+    ASSERT_EQ(zdx_GetRenderModelPaths(0, field.get()), zdxResult_Success);
+    EXPECT_EQ(zdx_GetRenderModelProperties2(field.get(), zdxRenderModelFlag_SupportsGltf20Subset1, &m_properties),
+              zdxResult_Success);
+    EXPECT_EQ(m_properties.ModelKey, 0x6262626262u);
+    EXPECT_EQ(zdx_GetRenderModelProperties(field.get(), &m_properties), zdxResult_Success);
 }
 
 TEST_F(RenderModels, CapacityThatIsTooSmallIsNoSuccess) {

@@ -245,7 +245,7 @@ TEST_F(Spaces, CloudFailuresHaveTheirOwnResults) {
                  {-1000169002, -2003, "Network timeout."},
                  {-1000169003, -2004, "Network request failed."}};
     StartSession();
-    const uint64_t spaces[] = {0, CreateAnchor().Space};
+    const uint64_t spaces[] = {CreateAnchor().Space, CreateAnchor().Space};
     for (const auto& failure : cases) {
         Sim::FailOnce("xrShareSpacesZQ", static_cast<XrResult>(failure.xrResult));
         Sim::FailOnce("xrSaveSpaceListZQ", static_cast<XrResult>(failure.xrResult));

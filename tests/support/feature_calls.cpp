@@ -1,5 +1,8 @@
 #include "support/feature_calls.h"
 
+#include <cstring>
+#include <stdexcept>
+
 namespace Support {
 namespace {
 
@@ -10,10 +13,25 @@ constexpr Refusals kTrackedKeyboard{zdxResult_Failure, zdxResult_Failure, zdxRes
 constexpr Refusals kModel{zdxResult_OperationFailed, zdxResult_OperationFailed, zdxResult_OperationFailed};
 
 constexpr uint64_t kHandle = 0xBAD;
-constexpr zdxSpatialAnchorCreateInfo kAnchor{};
+// Where the anchor's space lies in the data of its event.
+constexpr size_t kAnchorSpaceOffset = 16;
+
+uint64_t g_space = kHandle;
+uint64_t g_user = kHandle;
 constexpr zdxSpaceQueryInfo kQuery{};
-constexpr zdxVirtualKeyboardInputInfo kInput{};
-constexpr zdxVirtualKeyboardSpaceCreateInfo kKeyboardSpace{};
+constexpr zdxPosef kAhead{{0, 0, 0, 1}, {0, 0, -1}};
+constexpr zdxVirtualKeyboardInputInfo kInput{.InputPose = kAhead};
+constexpr zdxVirtualKeyboardSpaceCreateInfo kKeyboardSpace{.PoseInSpace = kAhead};
+constexpr zdxVirtualKeyboardLocationInfo kKeyboardLocation{.PoseInSpace = kAhead, .Scale = 1};
+constexpr zdxSpatialAnchorCreateInfo kAnchor{.PoseInSpace = kAhead, .Time = 1};
+
+// A sound record where a call has a place for its answer, and none where it has none.
+template <class Record>
+Record* SoundIfGiven(void* out, const Record& sound) {
+    static Record record;
+    record = sound;
+    return out != nullptr ? &record : nullptr;
+}
 
 // Becomes whichever pointer a function takes.
 struct AnyPointer {
@@ -30,7 +48,7 @@ struct AnyPointer {
 #define CALL(operation, extension, xrFunction, refusals, ...)                   \
     FeatureCall {                                                               \
 #operation, extension, xrFunction, refusals, [](void* address) -> zdxResult { \
-            const AnyPointer out{address};                                          \
+            [[maybe_unused]] const AnyPointer out{address};                         \
             return zdx_##operation(__VA_ARGS__);                                    \
         } \
     }
@@ -44,27 +62,27 @@ struct AnyPointer {
 const std::vector<FeatureCall>& FeatureCalls() {
     static const std::vector<FeatureCall> calls{
         SPACE_CALL(CreateSpatialAnchor, "spatial_entity", &kAnchor, out),
-        SPACE_CALL(SetSpaceComponentStatus, "spatial_entity", &kHandle, 0, zdxBool_True, 1, out),
-        SPACE_CALL(GetSpaceComponentStatus, "spatial_entity", &kHandle, 0, out, out),
-        SPACE_CALL(EnumerateSpaceSupportedComponents, "spatial_entity", &kHandle, 0, out, nullptr),
+        SPACE_CALL(SetSpaceComponentStatus, "spatial_entity", &g_space, 0, zdxBool_True, 1, out),
+        SPACE_CALL(GetSpaceComponentStatus, "spatial_entity", &g_space, 0, out, out),
+        SPACE_CALL(EnumerateSpaceSupportedComponents, "spatial_entity", &g_space, 0, out, nullptr),
         SPACE_CALL(QuerySpaces, "spatial_entity_query", &kQuery, out),
         SPACE_CALL(RetrieveSpaceQueryResults, "spatial_entity_query", &kHandle, 0, out, nullptr),
-        SPACE_CALL(SaveSpace, "spatial_entity_storage", &kHandle, 0, 0, out),
-        SPACE_CALL(EraseSpace, "spatial_entity_storage", &kHandle, 0, out),
-        SPACE_CALL(SaveSpaceList, "spatial_entity_storage_batch", &kHandle, 1, 0, out),
-        SPACE_CALL(ShareSpaces, "spatial_entity_sharing", &kHandle, 1, &kHandle, 1, out),
-        SPACE_CALL(GetSpaceContainer, "spatial_entity_container", &kHandle, out),
-        SPACE_CALL(GetSpaceBoundingBox2D, "scene", &kHandle, out),
-        SPACE_CALL(GetSpaceBoundingBox3D, "scene", &kHandle, out),
-        SPACE_CALL(GetSpaceSemanticLabels, "scene", &kHandle, out),
-        SPACE_CALL(GetSpaceRoomLayout, "scene", &kHandle, out),
-        SPACE_CALL(GetSpaceBoundary2D, "scene", &kHandle, out),
+        SPACE_CALL(SaveSpace, "spatial_entity_storage", &g_space, 0, 0, out),
+        SPACE_CALL(EraseSpace, "spatial_entity_storage", &g_space, 0, out),
+        SPACE_CALL(SaveSpaceList, "spatial_entity_storage_batch", &g_space, 1, 0, out),
+        SPACE_CALL(ShareSpaces, "spatial_entity_sharing", &g_space, 1, &g_user, 1, out),
+        SPACE_CALL(GetSpaceContainer, "spatial_entity_container", &g_space, out),
+        SPACE_CALL(GetSpaceBoundingBox2D, "scene", &g_space, out),
+        SPACE_CALL(GetSpaceBoundingBox3D, "scene", &g_space, out),
+        SPACE_CALL(GetSpaceSemanticLabels, "scene", &g_space, out),
+        SPACE_CALL(GetSpaceRoomLayout, "scene", &g_space, out),
+        SPACE_CALL(GetSpaceBoundary2D, "scene", &g_space, out),
         USER_CALL(CreateSpaceUser, &kHandle, out),
-        USER_CALL(GetSpaceUserId, &kHandle, out),
-        KEYBOARD_CALL(SendVirtualKeyboardInput, &kInput, out),
+        USER_CALL(GetSpaceUserId, &g_user, out),
+        KEYBOARD_CALL(SendVirtualKeyboardInput, &kInput, SoundIfGiven<zdxPosef>(address, kAhead)),
         KEYBOARD_CALL(ChangeVirtualKeyboardTextContext, out),
         KEYBOARD_CALL(CreateVirtualKeyboardSpace, &kKeyboardSpace, out),
-        KEYBOARD_CALL(SuggestVirtualKeyboardLocation, out),
+        KEYBOARD_CALL(SuggestVirtualKeyboardLocation, SoundIfGiven(address, kKeyboardLocation)),
         KEYBOARD_CALL(GetVirtualKeyboardScale, out),
         KEYBOARD_CALL(GetVirtualKeyboardSound, out),
         KEYBOARD_CALL(GetVirtualKeyboardSwipeTrailState, out),
@@ -77,6 +95,31 @@ const std::vector<FeatureCall>& FeatureCalls() {
         CALL(LoadRenderModel, "", "xrLoadRenderModelZQ", kModel, 1, 0, out, nullptr),
     };
     return calls;
+}
+
+void NameHandles(uint64_t space, uint64_t user) {
+    g_space = space;
+    g_user = user;
+}
+
+LiveHandles NameLiveHandles(const std::function<void()>& runFrame) {
+    uint64_t request = 0;
+    uint64_t user = 0;
+    if (zdx_CreateSpatialAnchor(&kAnchor, &request) < 0 || zdx_CreateSpaceUser(&kHandle, &user) < 0) {
+        throw std::runtime_error("no anchor or space user");
+    }
+    runFrame();
+    zdxEventType type = zdxEventType_None;
+    uint8_t* data = nullptr;
+    while (zdx_PollEvent2(&type, &data) == zdxResult_Success) {
+        if (type == zdxEventType_SpatialAnchorCreateComplete) {
+            uint64_t space = 0;
+            std::memcpy(&space, data + kAnchorSpaceOffset, sizeof(space));
+            NameHandles(space, user);
+            return {space, user};
+        }
+    }
+    throw std::runtime_error("the anchor was not made");
 }
 
 zdxResult Make(const FeatureCall& call) {

@@ -1,5 +1,6 @@
 // The functions of the spaces, the keyboards and the render models that share their checks, and what each answers when
-// it cannot do its work. The handles are made up: a call must be refused or made to fail before the headset sees them.
+// it cannot do its work. The handles are made up, so that a call is refused before the headset sees them, until a test
+// names live ones.
 #pragma once
 
 #include <zendrix/zendrix.h>
@@ -26,6 +27,17 @@ struct FeatureCall {
 };
 
 const std::vector<FeatureCall>& FeatureCalls();
+
+// The space and the space user that the calls name from now on.
+void NameHandles(uint64_t space, uint64_t user);
+
+// Makes an anchor and a space user in the running session, and names them. `runFrame` runs a frame, in which the
+// anchor arrives.
+struct LiveHandles {
+    uint64_t space;
+    uint64_t user;
+};
+LiveHandles NameLiveHandles(const std::function<void()>& runFrame);
 
 // Makes the call with a place for its answer.
 zdxResult Make(const FeatureCall& call);

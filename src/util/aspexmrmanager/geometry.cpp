@@ -1,10 +1,31 @@
 // The meshes that passthrough is projected onto, and the instances that place them relative to the tracking origin.
 #include <algorithm>
+#include <span>
 
 #include "util/aspexmrmanager/aspex_mr_manager.h"
+#include "util/aspexmrmanager/values.h"
+#include "util/base/checks.h"
 #include "util/compositoropenxr/compositor_openxr.h"
 
 namespace Yot::Util {
+
+zdxResult CheckMesh(const char* function, const zdxVector3f* vertices, uint32_t vertexCount, const uint32_t* indices,
+                    uint32_t triangleCount) {
+    const bool verticesGiven = vertices != nullptr || vertexCount == 0;
+    const bool indicesGiven = indices != nullptr || triangleCount == 0;
+    const auto finite = [](const zdxVector3f& vertex) { return IsFinite(vertex); };
+    const auto named = [vertexCount](uint32_t index) { return index < vertexCount; };
+    return CheckFields(
+        function,
+        {{"vertices",
+          verticesGiven && std::ranges::all_of(std::span(vertices, verticesGiven ? vertexCount : 0), finite)},
+         {"indices", indicesGiven && std::ranges::all_of(
+                                         std::span(indices, indicesGiven ? size_t{3} * triangleCount : 0), named)}});
+}
+
+zdxResult CheckPlacement(const char* function, const float* matrix) {
+    return CheckFields(function, {{"matrix", IsPlacement(ReadTransform(matrix))}});
+}
 
 bool AspexMrManager::HasMesh(XrTriangleMeshZQ mesh) const {
     return std::find(m_meshes.begin(), m_meshes.end(), mesh) != m_meshes.end();

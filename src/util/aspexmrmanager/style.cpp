@@ -3,10 +3,37 @@
 #include <variant>
 
 #include "util/aspexmrmanager/aspex_mr_manager.h"
+#include "util/aspexmrmanager/values.h"
+#include "util/base/checks.h"
 #include "util/compositoropenxr/runtime/calls.h"
 
 namespace Yot::Util {
 namespace {
+
+bool IsFraction(float value) {
+    return InRange(value, 0.0f, 1.0f);
+}
+
+/// Finite floats in a colour map of the type and size that the style names; other maps are the manager's to refuse.
+bool IsFiniteColorMap(const zdxAspexPassthroughStyle& style) {
+    const bool ofFloats = style.ColorMapType == zdxAspexPassthroughColorMapType_MonoToRgba ||
+                          style.ColorMapType == zdxAspexPassthroughColorMapType_BrightnessContrastSaturation;
+    const uint32_t size = style.ColorMapType == zdxAspexPassthroughColorMapType_MonoToRgba
+                              ? zdxAspexPassthrough_ColorMapEntries * sizeof(zdxColorf)
+                              : 3 * sizeof(float);
+    if (!ofFloats || style.ColorMapData == nullptr || style.ColorMapDataSize != size) {
+        return true;
+    }
+    const auto* values = static_cast<const std::byte*>(style.ColorMapData);
+    for (uint32_t offset = 0; offset < size; offset += sizeof(float)) {
+        float value = 0;
+        std::memcpy(&value, values + offset, sizeof(value));
+        if (!IsFinite(value)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 using ColorMap = std::variant<std::monostate, XrPassthroughColorMapMonoToRgbaZQ, XrPassthroughColorMapMonoToMonoZQ,
                               XrPassthroughBrightnessContrastSaturationZQ>;
@@ -99,6 +126,19 @@ zdxResult AspexMrManager::SetPassthroughKeyboardHandsIntensity(int32_t layerId,
     const auto& setIntensity = m_functions.xrPassthroughLayerSetKeyboardHandsIntensityZQ;
     return ToSettingResult(setIntensity.IsBound() ? setIntensity(layer->handle, &record) : XR_ERROR_FEATURE_UNSUPPORTED,
                            "hands intensity");
+}
+
+zdxResult CheckStyle(const char* function, const zdxAspexPassthroughStyle& style) {
+    const zdxColorf& edge = style.EdgeColor;
+    return CheckFields(
+        function, {{"TextureOpacityFactor", IsFraction(style.TextureOpacityFactor)},
+                   {"EdgeColor", IsFraction(edge.r) && IsFraction(edge.g) && IsFraction(edge.b) && IsFraction(edge.a)},
+                   {"ColorMapData", IsFiniteColorMap(style)}});
+}
+
+zdxResult CheckHandsIntensity(const char* function, const zdxAspexKeyboardHandsIntensity& intensity) {
+    return CheckFields(function, {{"LeftHandIntensity", IsFraction(intensity.LeftHandIntensity)},
+                                  {"RightHandIntensity", IsFraction(intensity.RightHandIntensity)}});
 }
 
 }  // namespace Yot::Util

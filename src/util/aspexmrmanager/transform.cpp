@@ -1,7 +1,9 @@
 #include "util/aspexmrmanager/transform.h"
 
+#include <algorithm>
 #include <bit>
 
+#include "util/base/checks.h"
 #include "util/math/pose.h"
 
 namespace Yot::Util {
@@ -56,6 +58,16 @@ std::optional<PoseAndScale> MatrixToPoseAndScale(const Transform& transform) {
         return PoseAndScale{{{-q.x, -q.y, q.z, -q.w}, position}, {scale.x, scale.y, -scale.z}};
     }
     return PoseAndScale{{MatrixToQuaternion(x, y, z), position}, scale};
+}
+
+bool IsPlacement(const Transform& transform) {
+    for (const auto& row : transform) {
+        if (!std::ranges::all_of(row, [](float element) { return IsFinite(element); })) {
+            return false;
+        }
+    }
+    const std::optional<PoseAndScale> placement = MatrixToPoseAndScale(transform);
+    return !placement || (IsValid(placement->pose) && IsFinite(placement->scale));
 }
 
 }  // namespace Yot::Util

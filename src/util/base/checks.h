@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 #include "util/log/log.h"
@@ -72,11 +73,22 @@ constexpr bool InRange(Integer value, Integer low, Integer high) {
     return value >= low && value <= high;
 }
 
+/// Seconds of a duration: any number but NaN, for an infinite one is OpenXR's infinite duration.
+inline bool IsDuration(double seconds) {
+    return !std::isnan(seconds);
+}
+
 /// `rect` lies inside an image of `size`, and is not empty. Computed in 64 bits, so that no sum overflows.
 inline bool LiesInside(const zdxRecti& rect, const zdxSizei& size) {
     const int64_t x = rect.Pos.x, y = rect.Pos.y, w = rect.Size.w, h = rect.Size.h;
     return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= size.w && y + h <= size.h;
 }
+
+/// One field of a record, and whether its value is one that may reach the runtime.
+struct FieldCheck {
+    const char* field;
+    bool valid;
+};
 
 }  // namespace Yot::Util
 
@@ -84,3 +96,17 @@ inline bool LiesInside(const zdxRecti& rect, const zdxSizei& size) {
 #define REFUSE_FIELD(function, field)                                                                  \
     (LOG_ERROR("%s: invalid %s", static_cast<const char*>(function), static_cast<const char*>(field)), \
      zdxResult_InvalidArgument)
+
+namespace Yot::Util {
+
+/// Success, or the refusal of the first field of `checks` that is not valid.
+inline zdxResult CheckFields(const char* function, std::initializer_list<FieldCheck> checks) {
+    for (const FieldCheck& check : checks) {
+        if (!check.valid) {
+            return REFUSE_FIELD(function, check.field);
+        }
+    }
+    return zdxResult_Success;
+}
+
+}  // namespace Yot::Util

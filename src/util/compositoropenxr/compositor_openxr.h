@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "util/base/live_handles.h"
 #include "util/compositor/compositor.h"
 #include "util/compositoropenxr/back_ends.h"
 #include "util/compositoropenxr/frame/foveation.h"
@@ -522,6 +523,13 @@ private:
     Tracker<XrVirtualKeyboardCORVANE> m_virtualKeyboard;
     /// Those of the latest session.
     Guarded<std::vector<XrRenderModelPathInfoZQ>> m_renderModelPaths;
+
+    // spatial/
+
+    /// The spaces that the engine was handed: anchors, the results of queries and the virtual keyboard's. They and
+    /// the space users end with the session.
+    LiveHandles m_engineSpaces;
+    LiveHandles m_spaceUsers;
 
     // hooks/
 

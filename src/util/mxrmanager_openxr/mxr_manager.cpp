@@ -70,7 +70,7 @@ zdxResult MxrManager::Update(XrSession session) {
 
 void MxrManager::SetDefaultCamera(const char* name, const zdxCameraIntrinsics& intrinsics,
                                   const zdxCameraExtrinsics& extrinsics) {
-    CopyText(m_defaultCamera.name, {name, strnlen(name, zdxCamera_NameSize)});
+    CopyText(m_defaultCamera.name, FieldText(name, zdxCamera_NameSize));
     m_defaultCamera.intrinsics = intrinsics;
     m_defaultCamera.extrinsics = extrinsics;
     m_hasDefaultCamera = true;

@@ -1,7 +1,9 @@
 // Vibrations, amplitude envelopes and waveforms on the controllers.
 #include <array>
 
+#include "util/base/checks.h"
 #include "util/compositoropenxr/compositor_openxr.h"
+#include "util/compositoropenxr/runtime/preconditions.h"
 #include "util/profilerutils/profiler.h"
 
 namespace Yot::Util {
@@ -59,6 +61,19 @@ std::optional<zdxHand> OnlySide(zdxController controllerMask) {
     }
 }
 
+/// OpenXR's amplitudes lie within 0 to 1.
+bool IsAmplitude(float amplitude) {
+    return InRange(amplitude, 0.0f, 1.0f);
+}
+
+bool AreAmplitudes(const float* amplitudes, uint32_t count) {
+    return std::all_of(amplitudes, amplitudes + count, IsAmplitude);
+}
+
+bool AreFinite(const float* samples, uint32_t count) {
+    return std::all_of(samples, samples + count, [](float sample) { return IsFinite(sample); });
+}
+
 template <class Vibration>
 const XrHapticBaseHeader* AsFeedback(const Vibration& vibration) {
     return reinterpret_cast<const XrHapticBaseHeader*>(&vibration);
@@ -101,6 +116,9 @@ zdxResult CompositorOpenXR::SetControllerVibration(zdxController controllerMask,
 zdxResult CompositorOpenXR::SetControllerLocalizedVibration(zdxController controllerMask, zdxHapticsLocation locations,
                                                             float /*frequency*/, float amplitude) {
     PROFILE_SCOPE("Yot::Util::CompositorOpenXR::SetControllerLocalizedVibration", 50);
+    if (m_xrSession != XR_NULL_HANDLE) {
+        RETURN_IF_REFUSED(Preconditions().Field(IsAmplitude(amplitude), "amplitude"));
+    }
     // The interface has no duration: an engine renews or stops the vibration, and one that it forgets runs out.
     constexpr XrDuration kDuration = 2'000'000'000;
     const XrHapticVibration vibration{XR_TYPE_HAPTIC_VIBRATION, nullptr, kDuration, XR_FREQUENCY_UNSPECIFIED,
@@ -111,6 +129,11 @@ zdxResult CompositorOpenXR::SetControllerLocalizedVibration(zdxController contro
 zdxResult CompositorOpenXR::SetControllerHapticsAmplitudeEnvelope(
     zdxController controllerMask, const zdxHapticsAmplitudeEnvelopeVibration& vibration) {
     PROFILE_SCOPE("Yot::Util::CompositorOpenXR::SetControllerHapticsAmplitudeEnvelope", 50);
+    if (m_xrSession != XR_NULL_HANDLE) {
+        RETURN_IF_REFUSED(Preconditions()
+                              .Field(IsFinite(vibration.Duration) && vibration.Duration >= 0, "Duration")
+                              .Field(AreAmplitudes(vibration.Amplitudes, vibration.AmplitudeCount), "Amplitudes"));
+    }
     const XrHapticAmplitudeEnvelopeVibrationZQ envelope{.duration = ToXrTime(vibration.Duration),
                                                         .amplitudeCount = vibration.AmplitudeCount,
                                                         .amplitudes = vibration.Amplitudes};
@@ -121,6 +144,11 @@ zdxResult CompositorOpenXR::SetControllerHapticsAmplitudeEnvelope(
 zdxResult CompositorOpenXR::SetControllerHapticsPcm(zdxController controllerMask,
                                                     const zdxHapticsPcmVibration& vibration) {
     PROFILE_SCOPE("Yot::Util::CompositorOpenXR::SetControllerHapticsPcm", 50);
+    if (m_xrSession != XR_NULL_HANDLE) {
+        RETURN_IF_REFUSED(Preconditions()
+                              .Field(IsFinite(vibration.SampleRateHz) && vibration.SampleRateHz > 0, "SampleRateHz")
+                              .Field(AreFinite(vibration.Buffer, vibration.BufferSize), "Buffer"));
+    }
     const XrHapticPcmVibrationZQ pcm{.bufferSize = vibration.BufferSize,
                                      .buffer = vibration.Buffer,
                                      .sampleRate = vibration.SampleRateHz,

@@ -54,8 +54,11 @@ zdxResult CompositorOpenXR::GetRenderModelPaths(uint32_t index, char* path) {
     return zdxResult_Success;
 }
 
-zdxResult CompositorOpenXR::GetRenderModelProperties(const char* path, zdxRenderModelFlags flags,
+zdxResult CompositorOpenXR::GetRenderModelProperties(const char* listedPath, zdxRenderModelFlags flags,
                                                      zdxRenderModelProperties* properties) {
+    // The path comes from GetRenderModelPaths, whose field has no terminator when the path fills it.
+    char path[zdxRenderModel_PathSize + 1];
+    CopyText(path, FieldText(listedPath, zdxRenderModel_PathSize));
     XrPath modelPath = XR_NULL_PATH;
     if (!m_capabilities.renderModelLoading || XR_FAILED(CHECK_XR(xrStringToPath(m_xrInstance, path, &modelPath))) ||
         !IsListed(*m_renderModelPaths.Lock(), modelPath)) {

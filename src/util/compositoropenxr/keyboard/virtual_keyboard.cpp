@@ -48,7 +48,9 @@ void CompositorOpenXR::DestroyKeyboards() {
 zdxResult CompositorOpenXR::SendVirtualKeyboardInput(const zdxVirtualKeyboardInputInfo* info,
                                                      zdxPosef* interactorRootPose) {
     const auto keyboard = m_virtualKeyboard.Use();
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard)
+                          .Field(IsValid(info->InputPose), "InputPose")
+                          .Field(IsValid(*interactorRootPose), "interactorRootPose"));
     const XrVirtualKeyboardInputInfoCORVANE infoXR{.inputSource = info->InputSource,
                                                    .inputSpace = m_xrLocalSpace,
                                                    .inputPoseInSpace = ToXr(info->InputPose),
@@ -73,7 +75,7 @@ zdxResult CompositorOpenXR::ChangeVirtualKeyboardTextContext(const char* textCon
 
 zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardSpaceCreateInfo* info, uint64_t* space) {
     const auto keyboard = m_virtualKeyboard.Use();
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).Field(IsValid(info->PoseInSpace), "PoseInSpace"));
     const XrVirtualKeyboardSpaceCreateInfoCORVANE xrCreateInfo{.locationType = info->LocationType,
                                                                .poseInSpace = ToXr(info->PoseInSpace)};
     XrSpace xrKeyboardSpace = XR_NULL_HANDLE;
@@ -82,12 +84,15 @@ zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardS
         return zdxResult_Failure;
     }
     *space = HandleValue(xrKeyboardSpace);
+    m_engineSpaces.Add(*space);
     return zdxResult_Success;
 }
 
 zdxResult CompositorOpenXR::SuggestVirtualKeyboardLocation(const zdxVirtualKeyboardLocationInfo* info) {
     const auto keyboard = m_virtualKeyboard.Use();
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard)
+                          .Field(IsValid(info->PoseInSpace), "PoseInSpace")
+                          .Field(IsFinite(info->Scale) && info->Scale > 0, "Scale"));
     const XrVirtualKeyboardLocationInfoCORVANE xrLocationInfo{.locationType = info->LocationType,
                                                               .space = m_xrLocalSpace,
                                                               .poseInSpace = ToXr(info->PoseInSpace),

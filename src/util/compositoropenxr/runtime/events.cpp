@@ -24,6 +24,12 @@ void CompositorOpenXR::PollXrEvents() {
 
 void CompositorOpenXR::HandleOpenXREvents(const XrEventDataBuffer& event) {
     if (std::shared_ptr<const void> record = MakeEventRecord(event)) {
+        if (event.type == XR_TYPE_EVENT_DATA_SPATIAL_ANCHOR_CREATE_COMPLETE_ZQ) {
+            const auto anchor = EventAs<XrEventDataSpatialAnchorCreateCompleteZQ>(event);
+            if (XR_SUCCEEDED(anchor.result)) {
+                m_engineSpaces.Add(HandleValue(anchor.space));
+            }
+        }
         m_events.Push(std::move(record));
         return;
     }

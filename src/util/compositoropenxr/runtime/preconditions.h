@@ -2,6 +2,8 @@
 
 #include <zendrix/types.h>
 
+#include "util/base/checks.h"
+#include "util/base/live_handles.h"
 #include "util/compositoropenxr/runtime/extension_table.h"
 #include "util/log/log.h"
 
@@ -39,6 +41,26 @@ public:
     /// A caller's array, which may be null only if it has no elements.
     Preconditions& GivenArray(const void* items, uint32_t size, const char* name) {
         return size == 0 ? *this : Given(items, name);
+    }
+
+    /// A value of the engine's that OpenXR forbids: InvalidArgument, logged as "Operation: invalid field".
+    Preconditions& Field(bool valid, const char* field) {
+        if (!valid && m_result == zdxResult_Success) {
+            m_result = REFUSE_FIELD(m_operation, field);
+        }
+        return *this;
+    }
+
+    /// A handle that the engine hands back, which must be one of those that are alive.
+    Preconditions& Live(const LiveHandles& live, const uint64_t* handle, const char* field) {
+        return Field(handle != nullptr && live.Contains(*handle), field);
+    }
+
+    Preconditions& AllLive(const LiveHandles& live, const uint64_t* handles, uint32_t count, const char* field) {
+        for (uint32_t i = 0; i < count && m_result == zdxResult_Success; ++i) {
+            Live(live, handles + i, field);
+        }
+        return *this;
     }
 
     /// A refusal without a log line.

@@ -59,6 +59,8 @@ void CompositorOpenXR::DestroyXrSession() {
     StopEyeTracking();
     StopBodyTracking();
     DestroyKeyboards();
+    m_engineSpaces.Clear();
+    m_spaceUsers.Clear();
     m_foveation.Lock()->SetProfile(XR_NULL_HANDLE);
 
     if (m_useExternalXrObjects) {

@@ -1,8 +1,9 @@
-// Anchors, and the components of spatial entities. The library keeps no record of either: handles and request ids are
-// the caller's.
+// Anchors, and the components of spatial entities. Handles and request ids are the caller's; the library only knows
+// which spaces are alive, so as to hand the runtime no other.
 #include "util/compositoropenxr/compositor_openxr.h"
 #include "util/compositoropenxr/runtime/preconditions.h"
 #include "util/compositoropenxr/runtime/two_call.h"
+#include "util/compositoropenxr/spatial/values.h"
 
 namespace Yot::Util {
 
@@ -11,7 +12,9 @@ zdxResult CompositorOpenXR::CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo
                           .Offered(Extension::ZQ_spatial_entity)
                           .Session(m_xrSession)
                           .Given(requestId, "requestId")
-                          .Given(info, "createInfo"));
+                          .Given(info, "createInfo")
+                          .Field(IsValid(info->PoseInSpace), "PoseInSpace")
+                          .Field(IsXrTime(info->Time), "Time"));
     const auto origin = static_cast<zdxTrackingOrigin>(info->ReferenceSpace);
     const std::optional<XrSpace> space = GetOriginSpace(origin);
     if (!space) {
@@ -28,10 +31,14 @@ zdxResult CompositorOpenXR::CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo
 }
 
 zdxResult CompositorOpenXR::DestroySpace(uint64_t* space) {
-    if (space != nullptr) {
-        DestroyReferenceSpace(ToXrSpace(space), {"xrDestroySpace(*refSpace)", &LogXrCallError});
-        *space = 0;
+    if (space == nullptr || *space == 0) {
+        return zdxResult_Success;
     }
+    if (!m_engineSpaces.Remove(*space)) {
+        return REFUSE_FIELD(__func__, "space");
+    }
+    DestroyReferenceSpace(ToXrSpace(space), {"xrDestroySpace(*refSpace)", &LogXrCallError});
+    *space = 0;
     return zdxResult_Success;
 }
 
@@ -41,7 +48,11 @@ zdxResult CompositorOpenXR::SetSpaceComponentStatus(const uint64_t* space, zdxSp
                           .Offered(Extension::ZQ_spatial_entity)
                           .Session(m_xrSession)
                           .Given(space, "space")
-                          .Given(requestId, "requestId"));
+                          .Given(requestId, "requestId")
+                          .Live(m_engineSpaces, space, "space")
+                          .Field(IsComponentType(type), "componentType")
+                          .Field(IsBool(enable), "enable")
+                          .Field(IsDuration(timeoutSeconds), "timeoutSeconds"));
     const XrSpaceComponentStatusSetInfoZQ request{
         .componentType = type, .enabled = static_cast<XrBool32>(enable), .timeout = ToXrTime(timeoutSeconds)};
     return ToResult(
@@ -56,7 +67,9 @@ zdxResult CompositorOpenXR::GetSpaceComponentStatus(const uint64_t* space, zdxSp
                           .Session(m_xrSession)
                           .Given(space, "space")
                           .Given(enabled, "enabled")
-                          .Given(changePending, "changePending"));
+                          .Given(changePending, "changePending")
+                          .Live(m_engineSpaces, space, "space")
+                          .Field(IsComponentType(type), "componentType"));
     XrSpaceComponentStatusZQ status;
     if (XR_FAILED(
             CHECK_XR_AS("xrGetSpaceComponentStatusZQ(*(XrSpace*)space, (XrSpaceComponentTypeZQ)componentType, &status)",
@@ -75,7 +88,8 @@ zdxResult CompositorOpenXR::EnumerateSpaceSupportedComponents(const uint64_t* sp
                           .Session(m_xrSession)
                           .Given(space, "space")
                           .Given(count, "componentTypesCountOutput")
-                          .GivenArray(components, capacity, "componentTypes"));
+                          .GivenArray(components, capacity, "componentTypes")
+                          .Live(m_engineSpaces, space, "space"));
     if (XR_FAILED(CHECK_XR_AS("xrEnumerateSpaceSupportedComponentsZQ( *(XrSpace*)space, componentTypesCapacityInput, "
                               "componentTypesCountOutput, (XrSpaceComponentTypeZQ*)componentTypes)",
                               xrEnumerateSpaceSupportedComponentsZQ(ToXrSpace(space), capacity, count, components)))) {

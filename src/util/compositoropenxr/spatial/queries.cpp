@@ -2,6 +2,7 @@
 #include "util/compositoropenxr/compositor_openxr.h"
 #include "util/compositoropenxr/runtime/preconditions.h"
 #include "util/compositoropenxr/runtime/two_call.h"
+#include "util/compositoropenxr/spatial/values.h"
 
 namespace Yot::Util {
 namespace {
@@ -53,6 +54,11 @@ zdxResult CompositorOpenXR::QuerySpaces(const zdxSpaceQueryInfo* info, uint64_t*
                           .Given(requestId, "requestId", zdxResult_WrongState));
     checks.Require(info->QueryType == zdxSpaceQueryType_Action, "Invalid query type");
     RETURN_IF_REFUSED(CheckFilter(checks, *info));
+    const bool byLocation =
+        info->FilterType != zdxSpaceQueryFilterType_None && IsAvailable(Extension::ZQ_spatial_entity_storage);
+    RETURN_IF_REFUSED(checks.Field(info->ActionType == zdxSpaceQueryActionType_Load, "ActionType")
+                          .Field(IsDuration(info->Timeout), "Timeout")
+                          .Field(!byLocation || IsStorageLocation(info->Location), "Location"));
     return StartQuery(m_xrSession, *info, requestId);
 }
 
@@ -72,7 +78,14 @@ zdxResult CompositorOpenXR::RetrieveSpaceQueryResults(const uint64_t* requestId,
         LOG_ERROR("[RetrieveSpaceQueryResults] retrieving resultCountOutput failed");
         return zdxResult_OperationFailed;
     }
-    return found.Answer(xrQueryResults.resultCountOutput, *count, results);
+    const uint32_t resultCount = xrQueryResults.resultCountOutput;
+    const zdxResult result = found.Answer(resultCount, *count, results);
+    if (result >= 0 && capacity != 0) {
+        for (const XrSpaceQueryResultZQ& handedOut : std::span(found.Data(), resultCount)) {
+            m_engineSpaces.Add(HandleValue(handedOut.space));
+        }
+    }
+    return result;
 }
 
 }  // namespace Yot::Util

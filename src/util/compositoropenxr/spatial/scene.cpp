@@ -2,6 +2,7 @@
 #include "util/compositoropenxr/compositor_openxr.h"
 #include "util/compositoropenxr/runtime/preconditions.h"
 #include "util/compositoropenxr/runtime/two_call.h"
+#include "util/compositoropenxr/spatial/values.h"
 
 namespace Yot::Util {
 namespace {
@@ -10,16 +11,21 @@ constexpr const char* kRecognizedLabels =
     "DESK,COUCH,FLOOR,CEILING,WALL_FACE,WINDOW_FRAME,DOOR_FRAME,STORAGE,BED,SCREEN,LAMP,PLANT,OTHER";
 
 Preconditions CheckSceneQuery(const char* operation, XrSession session, const uint64_t* space,
-                              Extension extension = Extension::ZQ_scene) {
-    return Preconditions(operation).Offered(extension).Session(session).Given(space, "space");
+                              const LiveHandles& liveSpaces, Extension extension = Extension::ZQ_scene) {
+    return Preconditions(operation)
+        .Offered(extension)
+        .Session(session)
+        .Given(space, "space")
+        .Live(liveSpaces, space, "space");
 }
 
 }  // namespace
 
 zdxResult CompositorOpenXR::GetSpaceContainer(const uint64_t* space, zdxSpaceContainer* container) {
     const uint32_t capacity = container->UuidCapacityInput;
-    RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space, Extension::ZQ_spatial_entity_container)
-                          .GivenArray(container->Uuids, capacity, "Uuids"));
+    RETURN_IF_REFUSED(
+        CheckSceneQuery(__func__, m_xrSession, space, m_engineSpaces, Extension::ZQ_spatial_entity_container)
+            .GivenArray(container->Uuids, capacity, "Uuids"));
     StagingArray<XrUuidZQ> uuids(capacity);
     XrSpaceContainerZQ xrContainer{.uuidCapacityInput = capacity, .uuids = uuids.Data()};
     if (XR_FAILED(CHECK_XR_AS("xrGetSpaceContainerZQ(m_xrSession, *(XrSpace*)space, &xrContainer)",
@@ -30,7 +36,7 @@ zdxResult CompositorOpenXR::GetSpaceContainer(const uint64_t* space, zdxSpaceCon
 }
 
 zdxResult CompositorOpenXR::GetSpaceBoundingBox2D(const uint64_t* space, zdxRectf* box) {
-    RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space));
+    RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space, m_engineSpaces));
     XrRect2Df xrRect2D{};
     if (XR_FAILED(CHECK_XR_AS("xrGetSpaceBoundingBox2DZQ(m_xrSession, *(XrSpace*)space, &xrRect2D)",
                               xrGetSpaceBoundingBox2DZQ(m_xrSession, ToXrSpace(space), &xrRect2D)))) {
@@ -41,7 +47,7 @@ zdxResult CompositorOpenXR::GetSpaceBoundingBox2D(const uint64_t* space, zdxRect
 }
 
 zdxResult CompositorOpenXR::GetSpaceBoundingBox3D(const uint64_t* space, zdxRect3Df* box) {
-    RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space));
+    RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space, m_engineSpaces));
     XrRect3DfZQ xrRect3D;
     if (XR_FAILED(CHECK_XR_AS("xrGetSpaceBoundingBox3DZQ(m_xrSession, *(XrSpace*)space, &xrRect3D)",
                               xrGetSpaceBoundingBox3DZQ(m_xrSession, ToXrSpace(space), &xrRect3D)))) {
@@ -53,7 +59,8 @@ zdxResult CompositorOpenXR::GetSpaceBoundingBox3D(const uint64_t* space, zdxRect
 
 zdxResult CompositorOpenXR::GetSpaceSemanticLabels(const uint64_t* space, zdxSemanticLabels* labels) {
     const uint32_t capacity = labels->ByteCapacityInput;
-    RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space).GivenArray(labels->Labels, capacity, "Labels"));
+    RETURN_IF_REFUSED(
+        CheckSceneQuery(__func__, m_xrSession, space, m_engineSpaces).GivenArray(labels->Labels, capacity, "Labels"));
     const XrSemanticLabelsSupportInfoZQ support{.recognizedLabels = kRecognizedLabels};
     XrSemanticLabelsZQ xrLabels{.next = &support, .bufferCapacityInput = capacity, .buffer = labels->Labels};
     if (XR_FAILED(CHECK_XR_AS("xrGetSpaceSemanticLabelsZQ(m_xrSession, *(XrSpace*)space, &xrLabels)",
@@ -64,7 +71,7 @@ zdxResult CompositorOpenXR::GetSpaceSemanticLabels(const uint64_t* space, zdxSem
 }
 
 zdxResult CompositorOpenXR::GetSpaceRoomLayout(const uint64_t* space, zdxRoomLayout* roomLayout) {
-    Preconditions checks = CheckSceneQuery(__func__, m_xrSession, space);
+    Preconditions checks = CheckSceneQuery(__func__, m_xrSession, space, m_engineSpaces);
     RETURN_IF_REFUSED(checks.Given(roomLayout, "roomLayout"));
     const uint32_t capacity = roomLayout->WallUuidCapacityInput;
     RETURN_IF_REFUSED(checks.GivenArray(roomLayout->WallUuids, capacity, "WallUuids"));
@@ -85,8 +92,8 @@ zdxResult CompositorOpenXR::GetSpaceRoomLayout(const uint64_t* space, zdxRoomLay
 
 zdxResult CompositorOpenXR::GetSpaceBoundary2D(const uint64_t* space, zdxBoundary2D* boundary) {
     const uint32_t capacity = boundary->VertexCapacityInput;
-    RETURN_IF_REFUSED(
-        CheckSceneQuery(__func__, m_xrSession, space).GivenArray(boundary->Vertices, capacity, "Vertices"));
+    RETURN_IF_REFUSED(CheckSceneQuery(__func__, m_xrSession, space, m_engineSpaces)
+                          .GivenArray(boundary->Vertices, capacity, "Vertices"));
     XrBoundary2DZQ xrBoundary2D{.vertexCapacityInput = capacity,
                                 .vertexCountOutput = boundary->VertexCountOutput,
                                 .vertices = reinterpret_cast<XrVector2f*>(boundary->Vertices)};

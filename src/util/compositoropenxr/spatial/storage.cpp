@@ -1,6 +1,7 @@
 // Saving, erasing and sharing spatial entities, and the users whom they are shared with.
 #include "util/compositoropenxr/compositor_openxr.h"
 #include "util/compositoropenxr/runtime/preconditions.h"
+#include "util/compositoropenxr/spatial/values.h"
 
 namespace Yot::Util {
 namespace {
@@ -39,7 +40,10 @@ zdxResult CompositorOpenXR::SaveSpace(const uint64_t* space, zdxSpaceStorageLoca
                           .Offered(Extension::ZQ_spatial_entity_storage)
                           .Session(m_xrSession)
                           .Given(space, "space")
-                          .Given(requestId, "requestId"));
+                          .Given(requestId, "requestId")
+                          .Live(m_engineSpaces, space, "space")
+                          .Field(IsStorageLocation(location), "location")
+                          .Field(IsPersistenceMode(mode), "mode"));
     const XrSpaceSaveInfoZQ saveInfo{.space = ToXrSpace(space), .location = location, .persistenceMode = mode};
     return ToResult(CHECK_XR_AS("xrSaveSpaceZQ(m_xrSession, &saveInfo, (XrAsyncRequestIdZQ*)requestId)",
                                 xrSaveSpaceZQ(m_xrSession, &saveInfo, requestId)));
@@ -50,7 +54,9 @@ zdxResult CompositorOpenXR::EraseSpace(const uint64_t* space, zdxSpaceStorageLoc
                           .Offered(Extension::ZQ_spatial_entity_storage)
                           .Session(m_xrSession)
                           .Given(space, "space")
-                          .Given(requestId, "requestId"));
+                          .Given(requestId, "requestId")
+                          .Live(m_engineSpaces, space, "space")
+                          .Field(IsStorageLocation(location), "location"));
     const XrSpaceEraseInfoZQ eraseInfo{.space = ToXrSpace(space), .location = location};
     return ToResult(CHECK_XR_AS("xrEraseSpaceZQ(m_xrSession, &eraseInfo, (XrAsyncRequestIdZQ*)requestId)",
                                 xrEraseSpaceZQ(m_xrSession, &eraseInfo, requestId)));
@@ -62,7 +68,9 @@ zdxResult CompositorOpenXR::SaveSpaceList(const uint64_t* spaces, uint32_t count
                           .Offered(Extension::ZQ_spatial_entity_storage_batch)
                           .Session(m_xrSession)
                           .Given(requestId, "requestId")
-                          .GivenArray(spaces, count, "spaces"));
+                          .GivenArray(spaces, count, "spaces")
+                          .AllLive(m_engineSpaces, spaces, count, "spaces")
+                          .Field(IsStorageLocation(location), "location"));
     const XrSpaceListSaveInfoZQ saveInfo{
         .spaceCount = count, .spaces = reinterpret_cast<const XrSpace*>(spaces), .location = location};
     return ToCloudResult(__func__,
@@ -79,7 +87,9 @@ zdxResult CompositorOpenXR::ShareSpaces(const uint64_t* spaces, uint32_t spaceCo
                           .Session(m_xrSession)
                           .Given(requestId, "requestId")
                           .GivenArray(spaces, spaceCount, "spaces")
-                          .GivenArray(users, userCount, "users"));
+                          .GivenArray(users, userCount, "users")
+                          .AllLive(m_engineSpaces, spaces, spaceCount, "spaces")
+                          .AllLive(m_spaceUsers, users, userCount, "users"));
     const XrSpaceShareInfoZQ shareInfo{.spaceCount = spaceCount,
                                        .spaces = reinterpret_cast<const XrSpace*>(spaces),
                                        .userCount = userCount,
@@ -99,18 +109,27 @@ zdxResult CompositorOpenXR::CreateSpaceUser(const uint64_t* userId, uint64_t* sp
         return zdxResult_OperationFailed;
     }
     *spaceUser = HandleValue(user);
+    m_spaceUsers.Add(*spaceUser);
     return zdxResult_Success;
 }
 
 zdxResult CompositorOpenXR::GetSpaceUserId(const uint64_t* spaceUser, uint64_t* userId) {
     LOG_DEBUG("[GetSpaceUserId] called");
-    RETURN_IF_REFUSED(Preconditions().Offered(Extension::ZQ_spatial_entity_user, kUnsupported).Session(m_xrSession));
+    RETURN_IF_REFUSED(Preconditions()
+                          .Offered(Extension::ZQ_spatial_entity_user, kUnsupported)
+                          .Session(m_xrSession)
+                          .Live(m_spaceUsers, spaceUser, "spaceUser"));
     return ToResult(CHECK_XR_AS("xrGetSpaceUserIdZQ(*(XrSpaceUserZQ*)spaceUser, (XrSpaceUserIdZQ*)spaceUserId)",
                                 xrGetSpaceUserIdZQ(bit_cast<XrSpaceUserZQ>(*spaceUser), userId)));
 }
 
+// Taken out of the registry first, so that two threads cannot both destroy one user.
 zdxResult CompositorOpenXR::DestroySpaceUser(const uint64_t* spaceUser) {
-    RETURN_IF_REFUSED(Preconditions().Offered(Extension::ZQ_spatial_entity_user, kUnsupported));
+    RETURN_IF_REFUSED(
+        Preconditions().Offered(Extension::ZQ_spatial_entity_user, kUnsupported).Given(spaceUser, "spaceUser"));
+    if (!m_spaceUsers.Remove(*spaceUser)) {
+        return REFUSE_FIELD(__func__, "spaceUser");
+    }
     return ToResult(CHECK_XR_AS("xrDestroySpaceUserZQ((XrSpaceUserZQ)*spaceUser)",
                                 xrDestroySpaceUserZQ(bit_cast<XrSpaceUserZQ>(*spaceUser))));
 }

@@ -1,5 +1,6 @@
 // The tracking origin, the runtime's clock, and locating nodes and spaces at a given time.
 #include "platform/platform.h"
+#include "util/base/checks.h"
 #include "util/compositoropenxr/compositor_openxr.h"
 
 namespace Yot::Util {
@@ -119,6 +120,9 @@ zdxResult CompositorOpenXR::LocateSpace2(zdxSpaceLocationf* location, const uint
     if (!baseSpace) {
         LOG_ERROR("[LocateSpace] Invalid trackingOrigin: %d", origin);
         return zdxResult_InvalidArgument;
+    }
+    if (!m_engineSpaces.Contains(*space)) {
+        return REFUSE_FIELD("LocateSpace", "space");
     }
     XrSpace xrSpace = ToXrSpace(space);
     XrSpaceLocation spaceLocation{XR_TYPE_SPACE_LOCATION};
