@@ -16,20 +16,31 @@ zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) {
     });
 }
 
-zdxResult EndFrame(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count, bool windowless,
-                   void* frameArgument) {
+zdxResult EndFrame(const char* function, int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
+                   bool windowless, void* frameArgument) {
     return CallIf(count == 0 || (count > 0 && layerSubmits != nullptr), [&](Compositor& compositor) -> zdxResult {
         if (!g_frameBegun || (!windowless && !g_distortionWindow)) {
             return zdxResult_WrongState;
         }
+        // A submit with a bad value is left out, so that one bad layer does not cost the frame.
         LayerSubmitList submits;
+        bool leftOut = false;
         for (const void* clientSubmit : std::span(layerSubmits, static_cast<size_t>(count))) {
-            if (const zdxResult result = compositor.ConvertLayerSubmitFromClient(clientSubmit, submits.emplace_back());
-                result < 0) {
+            zdxLayerSubmit& submit = submits.emplace_back();
+            const zdxResult result = compositor.ConvertLayerSubmitFromClient(function, clientSubmit, submit);
+            if (result == zdxResult_InvalidArgument) {
+                submits.pop_back();
+                leftOut = true;
+            } else if (result < 0) {
                 return result;
             }
         }
-        return SetOnSuccess(g_frameBegun, false, compositor.EndFrame(frameIndex, submits, windowless, frameArgument));
+        const zdxResult result = compositor.EndFrame(frameIndex, submits, windowless, frameArgument);
+        if (leftOut && (result >= 0 || submits.empty())) {
+            g_frameBegun = false;
+            return zdxResult_InvalidArgument;
+        }
+        return SetOnSuccess(g_frameBegun, false, result);
     });
 }
 
@@ -63,7 +74,7 @@ zdxBool zdx_BeginFrame(int32_t frameIndex) {
 
 zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                         void* frameArgument) {
-    return EndFrame(frameIndex, layerSubmits, count, true, frameArgument);
+    return EndFrame(__func__, frameIndex, layerSubmits, count, true, frameArgument);
 }
 
 zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count) {
@@ -71,7 +82,7 @@ zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSu
 }
 
 zdxResult zdx_EndFrame2(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count) {
-    return EndFrame(frameIndex, layerSubmits, count, false, nullptr);
+    return EndFrame(__func__, frameIndex, layerSubmits, count, false, nullptr);
 }
 
 zdxResult zdx_UpdateFoveation(uint32_t value) {

@@ -98,13 +98,24 @@ zdxResult zdx_CalculateEyePreviewRect(const zdxLayerDesc* desc, zdxEye eye, cons
 zdxResult zdx_SetupLayer(void* device, const zdxLayerDesc* desc, int32_t* layerId) {
     return CallIf(AllGiven(layerId, desc), [&](Compositor& compositor) {
         zdxLayerDesc converted;
-        const zdxResult result = compositor.ConvertLayerDescFromClient(desc, converted);
+        zdxResult result = compositor.ConvertLayerDescFromClient(desc, converted);
+        if (result >= 0) {
+            result = compositor.CheckLayerDesc(__func__, converted);
+        }
         return result < 0 ? result : compositor.SetupLayer(device, converted, 0, layerId);
     });
 }
 
 zdxResult zdx_SetupLayerDepth(void* device, zdxTextureFormat depthFormat, int32_t layerId) {
-    return CallIf(layerId >= 0, &Compositor::SetupLayerDepth, device, depthFormat, layerId);
+    return CallIf(layerId >= 0, [&](Compositor& compositor) {
+        // None keeps its own answer, even for an id that names no layer.
+        if (depthFormat != zdxTextureFormat_None) {
+            if (const zdxResult result = CheckDepthFormat(__func__, depthFormat); result < 0) {
+                return result;
+            }
+        }
+        return compositor.SetupLayerDepth(device, depthFormat, layerId);
+    });
 }
 
 zdxResult zdx_DestroyLayer(int32_t layerId) {

@@ -11,6 +11,9 @@ zdxResult zdx_EnqueueSetupLayer2(const zdxLayerDesc* desc, int32_t priority, int
         if (const zdxResult result = compositor.ConvertLayerDescFromClient(desc, converted); result < 0) {
             return result;
         }
+        if (const zdxResult result = compositor.CheckLayerDesc(__func__, converted); result < 0) {
+            return result;
+        }
         return compositor.EnqueueSetupLayer(converted, priority, layerId) ? zdxResult_Success : zdxResult_Failure;
     });
 }
@@ -29,7 +32,8 @@ zdxResult zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlags flags, void* /*reserved0*/
                                   zdxBool colorGiven, const zdxVector4f* colorScale, const zdxVector4f* colorOffset) {
     return CallInitializedIf(AllGiven(pose, size, rects, colorScale, colorOffset), [&](Compositor& compositor) {
         return compositor.EnqueueSubmitLayer(
-            layerId, {.legacyFlags = flags,
+            __func__, layerId,
+            {.legacyFlags = flags,
                       .textureStage = textureStage,
                       .pose = *pose,
                       .size = *size,
@@ -47,7 +51,7 @@ zdxResult zdx_EnqueueSubmitLayer(zdxQueuedLayerFlags flags, void* /*reserved0*/,
                                  int32_t textureStage, const zdxPosef* pose, const zdxVector3f* size,
                                  int32_t queueIndex) {
     return CallInitializedIf(AllGiven(pose, size), [&](Compositor& compositor) {
-        return compositor.EnqueueSubmitLayer(layerId, {flags, textureStage, *pose, *size, queueIndex});
+        return compositor.EnqueueSubmitLayer(__func__, layerId, {flags, textureStage, *pose, *size, queueIndex});
     });
 }
 
