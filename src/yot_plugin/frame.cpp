@@ -35,12 +35,10 @@ zdxResult EndFrame(const char* function, int32_t frameIndex, const zdxLayerSubmi
                 return result;
             }
         }
-        const zdxResult result = compositor.EndFrame(frameIndex, submits, windowless, frameArgument);
-        if (leftOut && (result >= 0 || submits.empty())) {
-            g_frameBegun = false;
-            return zdxResult_InvalidArgument;
-        }
-        return SetOnSuccess(g_frameBegun, false, result);
+        // Ended with the rest, the frame counts as ended; with nothing left it is not, and may be ended again.
+        const zdxResult result = SetOnSuccess(g_frameBegun, false,
+                                              compositor.EndFrame(frameIndex, submits, windowless, frameArgument));
+        return leftOut && result >= 0 ? zdxResult_InvalidArgument : result;
     });
 }
 

@@ -87,7 +87,8 @@ constexpr Rule<DescSubject> kDescRules[] = {
     {"MipLevels",
      [](const DescSubject& s) { return HasSwapchains(s) && (s.desc.LayerFlags & zdxLayerFlag_NoMipChain) == 0; },
      [](const DescSubject& s) {
-         return InRange(s.desc.MipLevels, 1, s.desc.SampleCount > 1 ? 1 : FullMipCount(s.desc.TextureSize));
+         // 0 asks the runtime for the full chain; a multisampled image has a single level.
+         return InRange(s.desc.MipLevels, 0, s.desc.SampleCount > 1 ? 1 : FullMipCount(s.desc.TextureSize));
      }},
     {"Format", HasSwapchains, [](const DescSubject& s) { return !IsDepthFormat(s.desc.Format); }},
     {"DepthFormat", IsEyeBuffer,
@@ -103,6 +104,7 @@ struct SubmitSubject {
     const zdxLayerSubmit& submit;
     const zdxLayerDesc& desc;
     int32_t stageCount;
+    bool hasDepth;
 };
 
 bool HasImages(const SubmitSubject& s) {
@@ -163,10 +165,10 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
     {"Fov", IsEyeBufferSubmit,
      [](const SubmitSubject& s) { return IsFinite(s.submit.Fov[0]) && IsFinite(s.submit.Fov[1]); }},
     {"DepthNear",
-     [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.desc.DepthFormat != zdxTextureFormat_None; },
+     [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
      [](const SubmitSubject& s) { return IsRadius(s.submit.Shape.EyeFov.DepthNear); }},
     {"DepthFar",
-     [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.desc.DepthFormat != zdxTextureFormat_None; },
+     [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
      [](const SubmitSubject& s) {
          // 0 stands for infinity, which no near distance equals.
          const zdxLayerSubmitEyeFov& depth = s.submit.Shape.EyeFov;
@@ -230,9 +232,9 @@ zdxResult CheckDepthFormat(const char* function, zdxTextureFormat depthFormat) {
     return IsDepthFormat(depthFormat) ? zdxResult_Success : REFUSE_FIELD(function, "depthFormat");
 }
 
-zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const zdxLayerDesc& desc,
-                           int32_t stageCount) {
-    return Apply<SubmitSubject>(function, kSubmitRules, {submit, desc, stageCount});
+zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const CompositorLayer& layer) {
+    const bool hasDepth = !layer.m_depthTextureStages[0].empty() || layer.m_desc.DepthFormat != zdxTextureFormat_None;
+    return Apply<SubmitSubject>(function, kSubmitRules, {submit, layer.m_desc, layer.StageCount(), hasDepth});
 }
 
 zdxResult CheckQueuedSubmit(const char* function, const QueuedSubmit& submit, const zdxShape* shape) {

@@ -9,6 +9,7 @@
 
 namespace Yot::Util {
 
+class CompositorLayer;
 struct QueuedSubmit;
 
 /// The runtime's limits for the images of a swapchain; without a runtime nothing is limited.
@@ -29,9 +30,8 @@ zdxResult CheckLayerDesc(const char* function, const zdxLayerDesc& desc, const S
 /// The depth format of zdx_SetupLayerDepth.
 zdxResult CheckDepthFormat(const char* function, zdxTextureFormat depthFormat);
 
-/// A converted submit for the layer that it names, which has `stageCount` texture stages.
-zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const zdxLayerDesc& desc,
-                           int32_t stageCount);
+/// A converted submit for the layer that it names.
+zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const CompositorLayer& layer);
 
 /// A queued submit, checked when it is queued. `shape` is the layer's, or null when the layer is not yet known.
 zdxResult CheckQueuedSubmit(const char* function, const QueuedSubmit& submit, const zdxShape* shape);

@@ -72,7 +72,7 @@ zdxResult Compositor::ConvertLayerSubmitFromClient(const char* function, const v
         return zdxResult_OperationFailed;
     }
     submit = ReadLayerSubmit(m_clientVersion, layer->m_desc, clientSubmit);
-    return CheckLayerSubmit(function, submit, layer->m_desc, layer->StageCount());
+    return CheckLayerSubmit(function, submit, *layer);
 }
 
 zdxResult Compositor::CheckLayerDesc(const char* function, const zdxLayerDesc& desc) const {
