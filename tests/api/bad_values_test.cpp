@@ -312,6 +312,30 @@ TEST_F(BadValues, FrameStepsOutOfOrder) {
     EXPECT_EQ(Sim::CallCount("xrBeginFrame"), Sim::CallCount("xrWaitFrame")) << "no begin reached the runtime alone";
 }
 
+TEST_F(BadValues, OldestFunctions) {
+    const auto asResult = [](zdxBool succeeded) { return succeeded ? zdxResult_Success : zdxResult_InvalidArgument; };
+    const BadValue rows[] = {
+        {"a near distance that is not a number", [] { return zdx_SetDepthProjInfo(kNaN, 100, zdxBool_True); }},
+        {"a negative far distance", [] { return zdx_SetDepthProjInfo(0.1f, -100, zdxBool_True); }},
+        {"equal distances", [] { return zdx_SetDepthProjInfo(5, 5, zdxBool_True); }},
+        {"an eye texture scale that is not a number", [=] { return asResult(zdx_SetEyeTextureScale(kNaN)); }},
+        {"an infinite viewport scale", [=] { return asResult(zdx_SetEyeViewportScale(kInfinity)); }},
+        {"an eye texture of width 0",
+         [=, this] {
+             void* texture = nullptr;
+             const zdxResult result = asResult(
+                 zdx_SetupEyeTexture2(zdxEye_Left, 0, LayerDevice(), 432, 0, 1, zdxTextureFormat_R8G8B8A8, &texture));
+             EXPECT_EQ(texture, nullptr);
+             return result;
+         }},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+    EXPECT_EQ(zdx_GetEyeTextureScale(), 1);
+    EXPECT_EQ(zdx_GetEyeViewportScale(), 1);
+}
+
 TEST_F(BadValues, HeadPoses) {
     const auto modify = [](zdxQuaternionf rotation, zdxVector3f translation) {
         return [=] {
