@@ -22,22 +22,29 @@ zdxResult EndFrame(const char* function, int32_t frameIndex, const zdxLayerSubmi
         if (!g_frameBegun || (!windowless && !g_distortionWindow)) {
             return zdxResult_WrongState;
         }
-        // A submit with a bad value is left out, so that one bad layer does not cost the frame.
+        // A submit with a bad value is left out, so that one bad layer does not cost the frame. When it was the first,
+        // its request for the queued layers passes to the new first.
         LayerSubmitList submits;
         bool leftOut = false;
+        bool mergeQueued = false;
         for (const void* clientSubmit : std::span(layerSubmits, static_cast<size_t>(count))) {
             zdxLayerSubmit& submit = submits.emplace_back();
             const zdxResult result = compositor.ConvertLayerSubmitFromClient(function, clientSubmit, submit);
             if (result == zdxResult_InvalidArgument) {
+                mergeQueued |= !leftOut && submits.size() == 1 &&
+                               (submit.LayerSubmitFlags & zdxLayerSubmitFlag_MergeQueuedLayers) != 0;
                 submits.pop_back();
                 leftOut = true;
             } else if (result < 0) {
                 return result;
             }
         }
+        if (mergeQueued && !submits.empty()) {
+            submits.front().LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
+        }
         // Ended with the rest, the frame counts as ended; with nothing left it is not, and may be ended again.
-        const zdxResult result = SetOnSuccess(g_frameBegun, false,
-                                              compositor.EndFrame(frameIndex, submits, windowless, frameArgument));
+        const zdxResult result =
+            SetOnSuccess(g_frameBegun, false, compositor.EndFrame(frameIndex, submits, windowless, frameArgument));
         return leftOut && result >= 0 ? zdxResult_InvalidArgument : result;
     });
 }

@@ -34,16 +34,16 @@ zdxResult zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlags flags, void* /*reserved0*/
         return compositor.EnqueueSubmitLayer(
             __func__, layerId,
             {.legacyFlags = flags,
-                      .textureStage = textureStage,
-                      .pose = *pose,
-                      .size = *size,
-                      .queueIndex = queueIndex,
-                      .useNormalizedRects = useNormalizedRects == zdxBool_True,
-                      .normalizedRects = {std::bit_cast<zdxRectf>(rects[0]), std::bit_cast<zdxRectf>(rects[1])},
-                      .textureScaleOffsets = {rects[2], rects[3]},
-                      .colorGiven = colorGiven == zdxBool_True,
-                      .colorScale = *colorScale,
-                      .colorOffset = *colorOffset});
+             .textureStage = textureStage,
+             .pose = *pose,
+             .size = *size,
+             .queueIndex = queueIndex,
+             .useNormalizedRects = useNormalizedRects == zdxBool_True,
+             .normalizedRects = {std::bit_cast<zdxRectf>(rects[0]), std::bit_cast<zdxRectf>(rects[1])},
+             .textureScaleOffsets = {rects[2], rects[3]},
+             .colorGiven = colorGiven == zdxBool_True,
+             .colorScale = *colorScale,
+             .colorOffset = *colorOffset});
     });
 }
 

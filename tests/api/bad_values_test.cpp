@@ -35,8 +35,7 @@ protected:
     zdxResult EndWith(const zdxLayerSubmit& bad, bool badIsFirst = false) {
         const uint64_t before = Sim::LastFrame().number;
         BeginFrame();
-        const zdxResult result =
-            badIsFirst ? EndFrame({bad, Submit(m_eyeLayer)}) : EndFrame({Submit(m_eyeLayer), bad});
+        const zdxResult result = badIsFirst ? EndFrame({bad, Submit(m_eyeLayer)}) : EndFrame({Submit(m_eyeLayer), bad});
         EXPECT_EQ(Sim::LastFrame().number, before + 1) << "the frame was lost";
         EXPECT_THAT(Sim::LastFrame().layers, SizeIs(1));
         return result;
@@ -81,8 +80,7 @@ TEST_F(BadValues, LayerSetUps) {
          quadWith([](zdxLayerDesc& d) { d = DescribeLayer(zdxShape_Cubemap), d.TextureSize.h = 32; })},
         {"8 mip levels for 64 pixels, which have 7", quadWith([](zdxLayerDesc& d) { d.MipLevels = 8; })},
         {"a negative mip count", quadWith([](zdxLayerDesc& d) { d.MipLevels = -1; })},
-        {"2 mip levels of a multisampled image",
-         quadWith([](zdxLayerDesc& d) { d.SampleCount = 4, d.MipLevels = 2; })},
+        {"2 mip levels of a multisampled image", quadWith([](zdxLayerDesc& d) { d.SampleCount = 4, d.MipLevels = 2; })},
         {"0 samples", quadWith([](zdxLayerDesc& d) { d.SampleCount = 0; })},
         {"3 samples", quadWith([](zdxLayerDesc& d) { d.SampleCount = 3; })},
         {"8 samples, beyond the views' maximum of 4", quadWith([](zdxLayerDesc& d) { d.SampleCount = 8; })},
@@ -116,9 +114,13 @@ TEST_F(BadValues, Submits) {
     const BadValue rows[] = {
         {"an orientation that is not a number", quadWith([](zdxLayerSubmit& s) { s.Pose.Orientation.y = kNaN; })},
         {"an infinite orientation", quadWith([](zdxLayerSubmit& s) { s.Pose.Orientation.w = kInfinity; })},
-        {"a zero orientation", quadWith([](zdxLayerSubmit& s) { s.Pose.Orientation = {0, 0, 0, 0}; })},
+        {"a zero orientation", quadWith([](zdxLayerSubmit& s) {
+             s.Pose.Orientation = {0, 0, 0, 0};
+         })},
         // OpenXR allows lengths within 1% of one.
-        {"an orientation of length 1.02", quadWith([](zdxLayerSubmit& s) { s.Pose.Orientation = {0, 0, 0, 1.02f}; })},
+        {"an orientation of length 1.02", quadWith([](zdxLayerSubmit& s) {
+             s.Pose.Orientation = {0, 0, 0, 1.02f};
+         })},
         {"a position that is not a number", quadWith([](zdxLayerSubmit& s) { s.Pose.Position.z = kNaN; })},
         {"an infinite size", quadWith([](zdxLayerSubmit& s) { s.Shape.Quad.Size.w = kInfinity; })},
         {"a size that is not a number", quadWith([](zdxLayerSubmit& s) { s.Shape.Quad.Size.h = kNaN; })},
@@ -133,8 +135,9 @@ TEST_F(BadValues, Submits) {
         {"a blend override flagged with -1", quadWith([](zdxLayerSubmit& s) { s.BlendFactorOverride = -1; })},
         {"a normalized rectangle that is not a number",
          quadWith([=](zdxLayerSubmit& s) { normalized(s), s.NormalizedRect[0].Pos.x = kNaN; })},
-        {"a normalized rectangle far outside",
-         quadWith([=](zdxLayerSubmit& s) { normalized(s), s.NormalizedRect[1] = {{0.5f, 0.5f}, {2, 2}}; })},
+        {"a normalized rectangle far outside", quadWith([=](zdxLayerSubmit& s) {
+             normalized(s), s.NormalizedRect[1] = {{0.5f, 0.5f}, {2, 2}};
+         })},
         {"a normalized rectangle too small to hold a pixel",
          quadWith([=](zdxLayerSubmit& s) { normalized(s), s.NormalizedRect[0].Size.w = 0.01f; })},
         {"an infinite texture offset",
@@ -232,7 +235,18 @@ TEST_F(BadValues, QueuedSubmits) {
         };
     };
     const std::array<zdxVector4f, 4> whole{rects[0], rects[1], rects[2], rects[3]};
+    const Support::TestLayer quad = SetupLayer(zdxShape_Quad);
     const BadValue rows[] = {
+        {"a bad first submit that asks for the queued layers",
+         [&] {
+             zdxLayerSubmit bad = Submit(quad);
+             bad.Pose.Orientation.w = kNaN;
+             bad.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
+             BeginFrame();
+             const zdxResult result = EndFrame({bad, Submit(m_eyeLayer)});
+             EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the queued quad and the eye buffers";
+             return result;
+         }},
         {"a queued orientation that is not a number", enqueue({{0, 0, kNaN, 1}, {0, 0, -2}}, size)},
         {"a queued orientation of length 2", enqueue({{0, 0, 0, 2}, {0, 0, -2}}, size)},
         {"an infinite queued position", enqueue({{0, 0, 0, 1}, {kInfinity, 0, -2}}, size)},

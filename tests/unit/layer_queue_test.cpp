@@ -94,9 +94,11 @@ TEST_F(LayerQueueTest, PendingSubmitsAreOrderedByPriorityAndThenByPosition) {
     m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", low, {.queueIndex = INT32_MAX});
     m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", other, {.legacyFlags = kOverlay, .queueIndex = INT32_MAX});
     m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", high, {.legacyFlags = kOverlay, .queueIndex = 3});
-    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", low, {.legacyFlags = kOverlay, .queueIndex = 3});  // replaces the one before
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", low,
+                                    {.legacyFlags = kOverlay, .queueIndex = 3});  // replaces the one before
     // None of these is drawn or replaces anything.
-    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", high, {.legacyFlags = zdxQueuedLayerFlag_Skip, .queueIndex = 5});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", high,
+                                    {.legacyFlags = zdxQueuedLayerFlag_Skip, .queueIndex = 5});
     m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", low, {.textureStage = -1, .queueIndex = 0});
     m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", 77, {.queueIndex = 0});
 
@@ -105,8 +107,9 @@ TEST_F(LayerQueueTest, PendingSubmitsAreOrderedByPriorityAndThenByPosition) {
 }
 
 TEST_F(LayerQueueTest, AQueuedSubmitTakesItsStageAndViewportFromTheLayer) {
-    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", 
-        NewLayer(), {.legacyFlags = 0xFFFFFDFE, .textureStage = 7, .size = {2, 3, 4}, .colorScale = {9, 9, 9, 9}});
+    m_compositor.EnqueueSubmitLayer(
+        "EnqueueSubmitLayer", NewLayer(),
+        {.legacyFlags = 0xFFFFFDFE, .textureStage = 7, .size = {2, 3, 4}, .colorScale = {9, 9, 9, 9}});
     EndFrame(0);
     const zdxLayerSubmit& submit = m_merged[0];
     EXPECT_EQ(submit.TextureStage, 1);

@@ -72,7 +72,8 @@ bool IsEyeBuffer(const DescSubject& s) {
 }
 
 constexpr Rule<DescSubject> kDescRules[] = {
-    {"Layout", Always, [](const DescSubject& s) { return InRange<zdxLayout>(s.desc.Layout, zdxLayout_Stereo, zdxLayout_Array); }},
+    {"Layout", Always,
+     [](const DescSubject& s) { return InRange<zdxLayout>(s.desc.Layout, zdxLayout_Stereo, zdxLayout_Array); }},
     {"TextureSize", HasSwapchains,
      [](const DescSubject& s) {
          return InRange(s.desc.TextureSize.w, 1, s.limits.maxWidth) &&
@@ -164,11 +165,9 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
      [](const SubmitSubject& s) { return IsRadius(s.submit.Shape.Cylinder.Radius); }},
     {"Fov", IsEyeBufferSubmit,
      [](const SubmitSubject& s) { return IsFinite(s.submit.Fov[0]) && IsFinite(s.submit.Fov[1]); }},
-    {"DepthNear",
-     [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
+    {"DepthNear", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
      [](const SubmitSubject& s) { return IsRadius(s.submit.Shape.EyeFov.DepthNear); }},
-    {"DepthFar",
-     [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
+    {"DepthFar", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
      [](const SubmitSubject& s) {
          // 0 stands for infinity, which no near distance equals.
          const zdxLayerSubmitEyeFov& depth = s.submit.Shape.EyeFov;
@@ -199,7 +198,9 @@ bool UsesNormalizedRectsQueued(const QueuedSubject& s) {
 constexpr Rule<QueuedSubject> kQueuedRules[] = {
     {"pose", IsPlacedQueued, [](const QueuedSubject& s) { return IsValid(s.submit.pose); }},
     {"size", [](const QueuedSubject& s) { return MayBe(s, zdxShape_Quad) || MayBe(s, zdxShape_Cylinder); },
-     [](const QueuedSubject& s) { return IsPositive({s.submit.size.x, s.submit.size.y}); }},
+     [](const QueuedSubject& s) {
+         return IsPositive({s.submit.size.x, s.submit.size.y});
+     }},
     {"size.z", [](const QueuedSubject& s) { return MayBe(s, zdxShape_Cylinder); },
      [](const QueuedSubject& s) { return IsRadius(s.submit.size.z); }},
     {"rects", UsesNormalizedRectsQueued,

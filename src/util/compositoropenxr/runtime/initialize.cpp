@@ -242,7 +242,8 @@ bool CompositorOpenXR::ReadViewConfiguration() {
     }
     LOG_INFO("xrEnumerateViewConfigurationViews() found %u views", static_cast<unsigned>(m_views.size()));
     for (const XrViewConfigurationView& view : m_views) {
-        m_swapchainLimits.maxSampleCount = SwapchainLimit(view.maxSwapchainSampleCount, m_swapchainLimits.maxSampleCount);
+        m_swapchainLimits.maxSampleCount =
+            SwapchainLimit(view.maxSwapchainSampleCount, m_swapchainLimits.maxSampleCount);
         LOG_INFO("  View: Recommended Width=%u Height=%u SampleCount=%u Maximum Width=%u Height=%u SampleCount=%u",
                  view.recommendedImageRectWidth, view.recommendedImageRectHeight, view.recommendedSwapchainSampleCount,
                  view.maxImageRectWidth, view.maxImageRectHeight, view.maxSwapchainSampleCount);
