@@ -95,13 +95,14 @@ zdxResult zdx_GetNodeFrustum2(zdxNode node, zdxFrustumf* frustum) {
 }
 
 zdxResult zdx_SetHeadPoseModifier(const zdxQuaternionf* rotation, const zdxVector3f* translation) {
+    const char* const function = __func__;
     return CallIf(AllGiven(rotation, translation), [&](Compositor& compositor) {
         // Every head and eye pose passes through the modifier, so a bad one would spoil all of them.
         if (!IsUnit(*rotation)) {
-            return REFUSE_FIELD(__func__, "rotation");
+            return REFUSE_FIELD(function, "rotation");
         }
         if (!IsFinite(*translation)) {
-            return REFUSE_FIELD(__func__, "translation");
+            return REFUSE_FIELD(function, "translation");
         }
         compositor.SetHeadPoseModifier(rotation, translation);
         return zdxResult_Success;
@@ -125,9 +126,10 @@ zdxResult zdx_GetNodePoseStateImmediate(zdxNode node, zdxPoseStatef* poseState) 
 }
 
 zdxResult zdx_GetNodePoseStateAtTime(double seconds, zdxNode node, zdxPoseStatef* poseState) {
+    const char* const function = __func__;
     return CallIf(poseState != nullptr, [&](Compositor& compositor) {
         return IsFinite(seconds) ? compositor.GetNodePoseStateAtTime(seconds, node, poseState)
-                                 : REFUSE_FIELD(__func__, "seconds");
+                                 : REFUSE_FIELD(function, "seconds");
     });
 }
 

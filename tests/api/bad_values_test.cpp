@@ -381,4 +381,47 @@ TEST_F(BadValues, HeadPoses) {
     EXPECT_FALSE(std::isnan(head.Pose.Orientation.w));
 }
 
+// The one log line of a refusal names the exported function and the field.
+TEST_F(BadValues, AreLoggedUnderTheFunctionAndTheField) {
+    const zdxLayerDesc empty = Changed(DescribeLayer(zdxShape_Quad), [](zdxLayerDesc& d) { d.TextureSize.w = 0; });
+    const zdxPosef lost{{0, 0, 0, 0}, {}};
+    const zdxVector3f size{1, 1, 1};
+    const zdxQuaternionf zero{};
+    const zdxVector3f still{};
+    zdxLayerSubmit bad = Submit(m_eyeLayer);
+    bad.ColorScale.y = kNaN;
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] {
+             int32_t id = 0;
+             zdx_SetupLayer(LayerDevice(), &empty, &id);
+         },
+         "zdx_SetupLayer: invalid TextureSize"},
+        {[&] {
+             int32_t slot = 0;
+             zdx_EnqueueSetupLayer2(&empty, 0, &slot);
+         },
+         "zdx_EnqueueSetupLayer2: invalid TextureSize"},
+        {[&] { zdx_SetupLayerDepth(nullptr, zdxTextureFormat_R8G8B8A8, m_eyeLayer.id); },
+         "zdx_SetupLayerDepth: invalid depthFormat"},
+        {[&] { zdx_EnqueueSubmitLayer(0, nullptr, nullptr, m_eyeLayer.id + 100, 0, &lost, &size, 0); },
+         "zdx_EnqueueSubmitLayer: invalid pose"},
+        {[&] { zdx_SetHeadPoseModifier(&zero, &still); }, "zdx_SetHeadPoseModifier: invalid rotation"},
+        {[&] {
+             zdxPoseStatef pose;
+             zdx_GetNodePoseStateAtTime(kInfinity, zdxNode_Head, &pose);
+         },
+         "zdx_GetNodePoseStateAtTime: invalid seconds"},
+        {[&] {
+             BeginFrame();
+             EndFrame({bad, Submit(SetupLayer(zdxShape_Quad))});
+         },
+         "zdx_EndFrame4: invalid ColorScale"},
+    };
+    for (const auto& [call, line] : cases) {
+        m_log.Clear();
+        call();
+        EXPECT_THAT(m_log.Errors(), ElementsAre(StartsWith(line)));
+    }
+}
+
 }  // namespace
