@@ -38,7 +38,8 @@ ZDX_API zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const*
 
 // As zdx_BeginFrame3 and zdx_EndFrame3, but WrongState unless zdx_SetupDistortionWindow3 has been called. For
 // an engine that has not called zdx_WaitToBeginFrame since initialization, the begin also waits for the frame. An
-// update ahead of it then gives the poses of an estimated display time, from the second frame on.
+// update ahead of it then gives the poses of an estimated display time, from the second frame on. These two leave the
+// order of a frame's steps to the runtime.
 ZDX_API zdxResult zdx_BeginFrame2(int32_t frameIndex);
 ZDX_API zdxResult zdx_EndFrame2(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
 

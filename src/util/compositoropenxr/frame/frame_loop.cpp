@@ -64,9 +64,10 @@ zdxResult CompositorOpenXR::BeginFrame(int32_t frameIndex, bool windowless, void
     return ToFrameResult(BeginFrame_Internal(frameIndex, XR_NULL_HANDLE, nullptr));
 }
 
-zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool /*windowless*/,
+zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool windowless,
                                      void* /*frameArgument*/) {
-    if (!submits.empty() && IsOutOfOrder(IsUnfitToEnd, frameIndex)) {
+    // The older ends keep to the older begins, which may wait for the frame themselves.
+    if (windowless && !submits.empty() && IsOutOfOrder(IsUnfitToEnd, frameIndex)) {
         LOG_ERROR("Frame %d is ended before its wait, or a second time", frameIndex);
         return zdxResult_WrongState;
     }
