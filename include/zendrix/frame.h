@@ -14,6 +14,7 @@
 ZDX_EXTERN_C_BEGIN
 
 // Handles the runtime's events, then blocks until it is time to start the frame and learns its display time.
+// WrongState, without blocking: the frame is waited for already and not yet begun.
 ZDX_API zdxResult zdx_WaitToBeginFrame(int32_t frameIndex);
 
 // Reads all tracking for the frame's display time; call it after the frame's wait, and again for fresher poses.
@@ -23,19 +24,22 @@ ZDX_API zdxResult zdx_WaitToBeginFrame(int32_t frameIndex);
 ZDX_API zdxResult zdx_Update3(zdxStateSource stateSource, int32_t frameIndex, double time);
 
 // Opens the frame and makes the layers' textures ready to be rendered into. `frameArgument` is not used and may be
-// null. Failure: the frame's wait has not succeeded.
+// null. Failure: the frame's wait has not succeeded. WrongState: the frame was never waited for, or is begun already.
 ZDX_API zdxResult zdx_BeginFrame4(int32_t frameIndex, void* frameArgument);
 ZDX_API zdxResult zdx_BeginFrame3(int32_t frameIndex);
 
 // Hands the frame to the headset. `layerSubmits` holds `count` pointers to submits, from back to front.
-// `frameArgument` is not used and may be null. InvalidArgument: no submits. WrongState: no frame has been begun.
-// OperationFailed: a submit names no layer. After a failure the frame still counts as begun.
+// `frameArgument` is not used and may be null. InvalidArgument: no submits, or a submit (or its pointer) holds a value
+// that the runtime may not be handed; such a submit is left out, the frame is ended with the rest, and it then counts
+// as ended. WrongState: no frame has been begun, or this frame was not waited for or is ended already. OperationFailed:
+// a submit names no layer. After any other failure the frame still counts as begun.
 ZDX_API zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                                 void* frameArgument);
 ZDX_API zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
 
-// As zdx_BeginFrame3 and zdx_EndFrame3, but WrongState unless zdx_SetupDistortionWindow3 has been called. As with
-// them, a frame that zdx_WaitToBeginFrame was not called for is neither begun nor ended, and is not shown.
+// As zdx_BeginFrame3 and zdx_EndFrame3, but WrongState unless zdx_SetupDistortionWindow3 has been called. Unlike
+// them, they leave a frame that zdx_WaitToBeginFrame was not called for alone: it is neither begun nor ended, and is
+// not shown.
 ZDX_API zdxResult zdx_BeginFrame2(int32_t frameIndex);
 ZDX_API zdxResult zdx_EndFrame2(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
 

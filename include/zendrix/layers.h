@@ -173,6 +173,13 @@ ZDX_ASSERT_SIZE(zdxLayerSubmitShape, 72);
 
 // One layer's part in one frame. For engines before version 1.31 Shape begins at byte 72, and before 1.60 at byte 176;
 // Fov follows it.
+//
+// The end of frame leaves out a submit whose layer would use a bad value: a stage outside the stage count, a viewport
+// that is empty or not inside the texture, a normalized rectangle outside 0 to 1 or too small for a pixel, a texture
+// scale of 0, a pose that is not finite or whose orientation is not of unit length (within 1%), a colour that is not
+// finite, booleans other than 0 and 1, a size that is not finite and positive, a radius that is negative or infinite,
+// eye fields of view that are not finite, and for eye buffers with depth, distances that are negative, not finite or
+// equal.
 typedef struct zdxLayerSubmit {
     int32_t LayerId;
     int32_t TextureStage;                 // The image that the engine rendered.
@@ -277,16 +284,21 @@ ZDX_API zdxResult zdx_CalculateEyePreviewRect(const zdxLayerDesc* desc, zdxEye e
 
 // ---- Making and destroying layers
 
-// Makes a layer with its textures and writes its id, which is positive and not used again. `device` is the engine's
-// ID3D11Device, ID3D12CommandQueue or VkDevice, and may be null if the library already has it. While the session is not
-// running, the call starts it if need be and waits up to about 100 ms for it. A failure leaves nothing behind.
-// InvalidArgument: an unknown shape, or another VkDevice. Unsupported: a passthrough shape without passthrough.
+// Makes a layer with its textures and writes its id, which is positive and not used again, not even after a shutdown
+// and a new initialization. `device` is the engine's ID3D11Device, ID3D12CommandQueue or VkDevice, and may be null if
+// the library already has it. While the session is not running, the call starts it if need be and waits up to about
+// 100 ms for it. A failure leaves nothing behind.
+// InvalidArgument: an unknown shape or layout, another VkDevice, or a description whose swapchains the runtime may not
+// be asked for: a size that is not positive or beyond the runtime's maximum (a cube map must be square), more mip
+// levels than the size has (one for several samples), a sample count that is not a power of two up to the runtime's
+// maximum, a depth format for the colour, a colour format for the depth, or eye fields of view that are not finite.
+// Unsupported: a passthrough shape without passthrough.
 // OperationFailed: the runtime refused the session or the textures.
 ZDX_API zdxResult zdx_SetupLayer(void* device, const zdxLayerDesc* desc, int32_t* layerId);
 
 // Adds depth textures to an eye-buffer layer; `device` is not used. An id that names no layer succeeds and does
-// nothing. InvalidArgument: a negative id, or zdxTextureFormat_None. WrongState: another shape, or the layer already
-// has depth. OperationFailed: the runtime refused the format or the textures.
+// nothing. InvalidArgument: a negative id, zdxTextureFormat_None, or a colour format. WrongState: another shape, or the
+// layer already has depth. OperationFailed: the runtime refused the format or the textures.
 ZDX_API zdxResult zdx_SetupLayerDepth(void* device, zdxTextureFormat depthFormat, int32_t layerId);
 
 // Destroys a layer and its textures. Failure: no such layer.

@@ -196,7 +196,7 @@ ZDX_API float zdx_GetEyeViewportScale(void);
 ZDX_API zdxBool zdx_SetEyeViewportScale(float scale);
 
 // The clip distances that zdx_EndFrame submits with later frames. A far distance other than 0 also sets
-// zdxLayerSubmitFlag_ReverseZ.
+// zdxLayerSubmitFlag_ReverseZ. InvalidArgument: a distance that is negative or not finite, or equal distances.
 ZDX_API zdxResult zdx_SetDepthProjInfo(float depthNear, float depthFar, zdxBool enabled);
 
 // The record that zdx_EndFrame submits with later frames, unless its eighth value is 0.
@@ -221,7 +221,8 @@ ZDX_API zdxStatus zdx_GetStatus2(zdxStatus query);
 // Switches every setting of zdxCaps on or off at once.
 ZDX_API zdxBool zdx_SetCaps(zdxCaps caps);
 
-// An unknown key reads as 0 or null. Writing returns false for a key that is not writable. Texts are the library's.
+// An unknown key reads as 0 or null. Writing returns false for a key that is not writable, and for a value that is not
+// finite. Texts are the library's.
 ZDX_API float zdx_GetFloat(zdxFloatKey key);
 ZDX_API zdxBool zdx_SetFloat(zdxFloatKey key, float value);
 ZDX_API const char* zdx_GetString(zdxStringKey key);

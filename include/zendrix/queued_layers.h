@@ -33,7 +33,8 @@ enum {
 // Queues the set-up of a layer. Call it once a frame with the same `layerId` until the id arrives: the first call after
 // the set-up has run writes it. The address only identifies the request; nothing is written through it between calls.
 // Among the queued layers on the same side of the engine's own, a higher `priority` lies further back; later calls can
-// change it. InvalidArgument: an unknown shape. Failure: the set-up ran and failed; the next call tries again.
+// change it. InvalidArgument: an unknown shape, or a description that zdx_SetupLayer refuses. Failure: the set-up ran
+// and failed; the next call tries again.
 ZDX_API zdxResult zdx_EnqueueSetupLayer2(const zdxLayerDesc* desc, int32_t priority, int32_t* layerId);
 
 // zdx_EnqueueSetupLayer2 with priority 0.
@@ -50,7 +51,10 @@ ZDX_API zdxResult zdx_EnqueueDestroyLayer(int32_t* layerId);
 //               They apply with `useNormalizedRects`.
 //   colorScale  Applies with `colorGiven`, like `colorOffset`.
 // The two reserved pointers may be null; all others are required even where they do not apply. The two booleans are
-// true only when they are exactly 1.
+// true only when they are exactly 1. InvalidArgument: a value that the runtime may not be handed, where the layer's
+// shape uses it (a pose that is not finite or whose orientation is not of unit length, a size that is not finite and
+// positive, a negative radius, a normalized rectangle outside 0 to 1, a texture scale of 0, a colour that is not
+// finite); the submit is not queued, and the one before it stays.
 ZDX_API zdxResult zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlags flags, void* reserved0, void* reserved1, int32_t layerId,
                                           int32_t textureStage, const zdxPosef* pose, const zdxVector3f* size,
                                           int32_t queueIndex, zdxBool useNormalizedRects, const zdxVector4f* rects,

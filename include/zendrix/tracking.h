@@ -69,7 +69,8 @@ ZDX_API zdxResult zdx_GetNodePoseStateRaw(zdxStateSource stateSource, int32_t fr
 // zero for other nodes.
 ZDX_API zdxResult zdx_GetNodeFrustum2(zdxNode node, zdxFrustumf* frustum);
 
-// A rotation and then a translation that zdx_GetNodePoseState3 applies to the eye and head poses.
+// A rotation and then a translation that zdx_GetNodePoseState3 applies to the eye and head poses. InvalidArgument,
+// and the modifier is kept: a rotation that is not of unit length or a translation that is not finite.
 ZDX_API zdxResult zdx_SetHeadPoseModifier(const zdxQuaternionf* rotation, const zdxVector3f* translation);
 ZDX_API zdxResult zdx_GetHeadPoseModifier(zdxQuaternionf* rotation, zdxVector3f* translation);
 
@@ -81,7 +82,7 @@ ZDX_API zdxResult zdx_GetHandNodePoseStateLatency(double* seconds);
 // ---- Nodes, asked of the runtime
 
 // Locates the left or right eye, a controller or the head, now or at a given time. NotImplemented: any other node.
-// InvalidArgument: the time is not positive. OperationFailed: no input focus, or the runtime failed.
+// InvalidArgument: the time is not positive or not finite. OperationFailed: no input focus, or the runtime failed.
 ZDX_API zdxResult zdx_GetNodePoseStateImmediate(zdxNode node, zdxPoseStatef* poseState);
 ZDX_API zdxResult zdx_GetNodePoseStateAtTime(double seconds, zdxNode node, zdxPoseStatef* poseState);
 

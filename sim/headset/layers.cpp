@@ -87,6 +87,10 @@ void ReceiveQuad(Layer& layer) {
 void ReceiveCylinder(Layer& layer) {
     const auto cylinder = ReceiveSurface<XrCompositionLayerCylinderKHR>(layer);
     CheckFinite({cylinder.centralAngle, cylinder.aspectRatio});
+    // A radius of 0 or infinity is a cylinder of infinite radius.
+    Require(!std::isnan(cylinder.radius) && cylinder.radius >= 0, "a cylinder's radius is negative or not a number");
+    Require(cylinder.centralAngle >= 0 && cylinder.aspectRatio > 0,
+            "a cylinder's angle is negative, or its aspect ratio not positive");
 }
 
 void ReceiveEquirect(Layer& layer) {
@@ -136,6 +140,9 @@ Layer ReceiveLayer(const XrCompositionLayerBaseHeader* header) {
     }
     if (const auto* color = FindInChain<const XrCompositionLayerColorScaleBiasKHR>(
             header->next, XR_TYPE_COMPOSITION_LAYER_COLOR_SCALE_BIAS_KHR)) {
+        const XrColor4f& scale = color->colorScale;
+        const XrColor4f& bias = color->colorBias;
+        CheckFinite({scale.r, scale.g, scale.b, scale.a, bias.r, bias.g, bias.b, bias.a});
         layer.colorScaleBias = *color;
     }
     known->second.receive(layer);

@@ -49,7 +49,8 @@ XrSwapchainCreateInfo CheckedImageInfo(XrSwapchainCreateInfo info, FormatKind ki
     Require(info.faceCount == 1 || (info.faceCount == kCubeFaces && info.width == info.height),
             "the images are neither flat nor cubes");
     Require(info.arraySize == 1 || info.arraySize == 2, "the array size is out of range");
-    Require(info.sampleCount == 1 || info.sampleCount == 4, "the sample count is neither 1 nor 4");
+    Require(info.sampleCount >= 1 && info.sampleCount <= kMaxSampleCount && std::has_single_bit(info.sampleCount),
+            "the sample count is not a power of two up to the views' maximum");
     const XrSwapchainUsageFlags wrongUsage = kind == FormatKind::Depth
                                                  ? XR_SWAPCHAIN_USAGE_COLOR_ATTACHMENT_BIT
                                                  : XR_SWAPCHAIN_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT;
@@ -111,6 +112,9 @@ XrResult CreateSwapchain(XrSession sessionHandle, const XrSwapchainCreateInfo* c
     }
     const uint32_t count = IsStatic(info) ? 1 : State<SwapchainOptions>().imageCount;
     const XrSwapchainCreateInfo imageInfo = CheckedImageInfo(info, format->kind);
+    if (imageInfo.sampleCount != 1 && imageInfo.sampleCount != kMaxSampleCount) {
+        return XR_ERROR_FEATURE_UNSUPPORTED;  // allowed, but these graphics lack it
+    }
     if (imageInfo.width * imageInfo.height > State<SwapchainOptions>().pixelsInMemory) {
         return XR_ERROR_OUT_OF_MEMORY;
     }
@@ -181,7 +185,7 @@ XrResult ReleaseSwapchainImage(XrSwapchain handle, const XrSwapchainImageRelease
 }
 
 bool Fits(int32_t offset, int32_t extent, uint32_t size) {
-    return offset >= 0 && extent >= 0 && int64_t{offset} + extent <= size;
+    return offset >= 0 && extent > 0 && int64_t{offset} + extent <= size;
 }
 
 SIM_FEATURE {
@@ -213,7 +217,7 @@ SubImage ReceiveImage(const XrSwapchainSubImage& subImage, ImageUse use) {
     }
     Require(Fits(rect.offset.x, rect.extent.width, report.info.width) &&
                 Fits(rect.offset.y, rect.extent.height, report.info.height),
-            XR_ERROR_SWAPCHAIN_RECT_INVALID, "a rectangle lies outside its image");
+            XR_ERROR_SWAPCHAIN_RECT_INVALID, "a rectangle is empty or lies outside its image");
     return {subImage.swapchain, rect, subImage.imageArrayIndex,
             static_cast<uint32_t>((report.released - 1) % report.images.size())};
 }

@@ -72,7 +72,7 @@ XrResult EnumerateViewConfigurationViews(XrInstance instance, XrSystemId systemI
         view.maxImageRectWidth = kMaxImageSize;
         view.maxImageRectHeight = kMaxImageSize;
         view.recommendedSwapchainSampleCount = 1;
-        view.maxSwapchainSampleCount = 4;
+        view.maxSwapchainSampleCount = kMaxSampleCount;
     });
 }
 

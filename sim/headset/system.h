@@ -10,6 +10,7 @@ namespace Sim {
 
 inline constexpr XrSystemId kSystemId = 0x5157;
 inline constexpr uint32_t kMaxImageSize = 4096;
+inline constexpr uint32_t kMaxSampleCount = 4;
 // Twice the usual number, as a layer that each eye sees in its own way takes two.
 inline constexpr uint32_t kMaxLayerCount = 64;
 

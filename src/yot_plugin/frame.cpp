@@ -16,20 +16,36 @@ zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) {
     });
 }
 
-zdxResult EndFrame(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count, bool windowless,
-                   void* frameArgument) {
+zdxResult EndFrame(const char* function, int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
+                   bool windowless, void* frameArgument) {
     return CallIf(count == 0 || (count > 0 && layerSubmits != nullptr), [&](Compositor& compositor) -> zdxResult {
         if (!g_frameBegun || (!windowless && !g_distortionWindow)) {
             return zdxResult_WrongState;
         }
+        // A submit with a bad value is left out, so that one bad layer does not cost the frame. When it was the first,
+        // its request for the queued layers passes to the new first.
         LayerSubmitList submits;
+        bool leftOut = false;
+        bool mergeQueued = false;
         for (const void* clientSubmit : std::span(layerSubmits, static_cast<size_t>(count))) {
-            if (const zdxResult result = compositor.ConvertLayerSubmitFromClient(clientSubmit, submits.emplace_back());
-                result < 0) {
+            zdxLayerSubmit& submit = submits.emplace_back();
+            const zdxResult result = compositor.ConvertLayerSubmitFromClient(function, clientSubmit, submit);
+            if (result == zdxResult_InvalidArgument) {
+                mergeQueued |= !leftOut && submits.size() == 1 &&
+                               (submit.LayerSubmitFlags & zdxLayerSubmitFlag_MergeQueuedLayers) != 0;
+                submits.pop_back();
+                leftOut = true;
+            } else if (result < 0) {
                 return result;
             }
         }
-        return SetOnSuccess(g_frameBegun, false, compositor.EndFrame(frameIndex, submits, windowless, frameArgument));
+        if (mergeQueued && !submits.empty()) {
+            submits.front().LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
+        }
+        // Ended with the rest, the frame counts as ended; with nothing left it is not, and may be ended again.
+        const zdxResult result =
+            SetOnSuccess(g_frameBegun, false, compositor.EndFrame(frameIndex, submits, windowless, frameArgument));
+        return leftOut && result >= 0 ? zdxResult_InvalidArgument : result;
     });
 }
 
@@ -63,7 +79,7 @@ zdxBool zdx_BeginFrame(int32_t frameIndex) {
 
 zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                         void* frameArgument) {
-    return EndFrame(frameIndex, layerSubmits, count, true, frameArgument);
+    return EndFrame(__func__, frameIndex, layerSubmits, count, true, frameArgument);
 }
 
 zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count) {
@@ -71,7 +87,7 @@ zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSu
 }
 
 zdxResult zdx_EndFrame2(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count) {
-    return EndFrame(frameIndex, layerSubmits, count, false, nullptr);
+    return EndFrame(__func__, frameIndex, layerSubmits, count, false, nullptr);
 }
 
 zdxResult zdx_UpdateFoveation(uint32_t value) {

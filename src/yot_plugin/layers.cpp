@@ -96,15 +96,28 @@ zdxResult zdx_CalculateEyePreviewRect(const zdxLayerDesc* desc, zdxEye eye, cons
 }
 
 zdxResult zdx_SetupLayer(void* device, const zdxLayerDesc* desc, int32_t* layerId) {
+    const char* const function = __func__;
     return CallIf(AllGiven(layerId, desc), [&](Compositor& compositor) {
         zdxLayerDesc converted;
-        const zdxResult result = compositor.ConvertLayerDescFromClient(desc, converted);
+        zdxResult result = compositor.ConvertLayerDescFromClient(desc, converted);
+        if (result >= 0) {
+            result = compositor.CheckLayerDesc(function, converted);
+        }
         return result < 0 ? result : compositor.SetupLayer(device, converted, 0, layerId);
     });
 }
 
 zdxResult zdx_SetupLayerDepth(void* device, zdxTextureFormat depthFormat, int32_t layerId) {
-    return CallIf(layerId >= 0, &Compositor::SetupLayerDepth, device, depthFormat, layerId);
+    const char* const function = __func__;
+    return CallIf(layerId >= 0, [&](Compositor& compositor) {
+        // None keeps its own answer, even for an id that names no layer.
+        if (depthFormat != zdxTextureFormat_None) {
+            if (const zdxResult result = CheckDepthFormat(function, depthFormat); result < 0) {
+                return result;
+            }
+        }
+        return compositor.SetupLayerDepth(device, depthFormat, layerId);
+    });
 }
 
 zdxResult zdx_DestroyLayer(int32_t layerId) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <span>
 
+#include "util/base/checks.h"
 #include "util/math/numeric.h"
 #include "yot_plugin/older_export.h"
 
@@ -176,7 +177,15 @@ float zdx_GetFloat(zdxFloatKey key) {
 
 zdxBool zdx_SetFloat(zdxFloatKey key, float value) {
     const Property<float>* property = FindFloat(key);
-    return property != nullptr && property->write != nullptr && property->write(value);
+    if (property == nullptr || property->write == nullptr) {
+        return zdxBool_False;
+    }
+    // The scales size the eye buffers and their viewports, so a value that is not finite never gets that far.
+    if (!IsFinite(value)) {
+        static_cast<void>(REFUSE_FIELD(__func__, "value"));
+        return zdxBool_False;
+    }
+    return property->write(value);
 }
 
 const char* zdx_GetString(zdxStringKey key) {
@@ -277,6 +286,13 @@ zdxBool zdx_SetDesiredEyeTextureFormat(zdxTextureFormat format) {
 }
 
 zdxResult zdx_SetDepthProjInfo(float depthNear, float depthFar, zdxBool enabled) {
+    // They become the depth distances of the eye buffers of every later frame. A far distance of 0 is infinity.
+    if (!IsFinite(depthNear) || depthNear < 0) {
+        return REFUSE_FIELD(__func__, "depthNear");
+    }
+    if (!IsFinite(depthFar) || depthFar < 0 || (depthFar != 0 && depthFar == depthNear)) {
+        return REFUSE_FIELD(__func__, "depthFar");
+    }
     return Call(&Compositor::SetDepthCompositingInfo, depthNear, depthFar, enabled == zdxBool_True);
 }
 

@@ -1,3 +1,4 @@
+#include "util/base/checks.h"
 #include "yot_plugin/export.h"
 
 using namespace Yot::Plugin;
@@ -94,7 +95,18 @@ zdxResult zdx_GetNodeFrustum2(zdxNode node, zdxFrustumf* frustum) {
 }
 
 zdxResult zdx_SetHeadPoseModifier(const zdxQuaternionf* rotation, const zdxVector3f* translation) {
-    return CallIf(AllGiven(rotation, translation), &Compositor::SetHeadPoseModifier, rotation, translation);
+    const char* const function = __func__;
+    return CallIf(AllGiven(rotation, translation), [&](Compositor& compositor) {
+        // Every head and eye pose passes through the modifier, so a bad one would spoil all of them.
+        if (!IsUnit(*rotation)) {
+            return REFUSE_FIELD(function, "rotation");
+        }
+        if (!IsFinite(*translation)) {
+            return REFUSE_FIELD(function, "translation");
+        }
+        compositor.SetHeadPoseModifier(rotation, translation);
+        return zdxResult_Success;
+    });
 }
 
 zdxResult zdx_GetHeadPoseModifier(zdxQuaternionf* rotation, zdxVector3f* translation) {
@@ -114,7 +126,11 @@ zdxResult zdx_GetNodePoseStateImmediate(zdxNode node, zdxPoseStatef* poseState) 
 }
 
 zdxResult zdx_GetNodePoseStateAtTime(double seconds, zdxNode node, zdxPoseStatef* poseState) {
-    return CallIf(poseState != nullptr, &Compositor::GetNodePoseStateAtTime, seconds, node, poseState);
+    const char* const function = __func__;
+    return CallIf(poseState != nullptr, [&](Compositor& compositor) {
+        return IsFinite(seconds) ? compositor.GetNodePoseStateAtTime(seconds, node, poseState)
+                                 : REFUSE_FIELD(function, "seconds");
+    });
 }
 
 zdxResult zdx_GetTimeInSeconds(double* seconds) {

@@ -127,10 +127,11 @@ TEST_F(FrameLoop, ShowsTheStageThatTheEngineChoseAndLeavesOutOneThatDoesNotExist
     }
     for (const int32_t stage : {3, -1}) {
         submit.TextureStage = stage;
-        RunFrame({submit});
+        BeginFrame();
+        EXPECT_EQ(EndFrame({Submit(m_eyeLayer), submit}), zdxResult_InvalidArgument);
         EXPECT_THAT(Sim::LastFrame().layers, SizeIs(1));
     }
-    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Texture stage"), 2);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "zdx_EndFrame4: invalid TextureStage"), 2);
 }
 
 TEST_F(FrameLoop, RecoversFromFailedSwapchainSteps) {

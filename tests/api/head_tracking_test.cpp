@@ -87,9 +87,12 @@ TEST_F(HeadTracking, SwitchedOffItKeepsOnlyTheDistanceBetweenTheEyes) {
 }
 
 TEST_F(HeadTracking, AFrameWhoseViewsWereNotLocatedStillReachesTheHeadset) {
+    RunFrame();
+    EXPECT_EQ(Flag(zdx_GetNodePositionValid), zdxBool_True);
     Sim::FailAlways("xrLocateViews");
     RunFrame();
     EXPECT_EQ(Flag(zdx_GetNodeOrientationValid), zdxBool_False);
+    EXPECT_EQ(Flag(zdx_GetNodePositionValid), zdxBool_False) << "the pose is zeros";
     EXPECT_EQ(
         m_log.Count("Error: XR_ERROR_RUNTIME_FAILURE, function LocateEyeViewsInternal(displayTime, viewState, views)"),
         1);

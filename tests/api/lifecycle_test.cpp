@@ -50,7 +50,10 @@ TEST_F(Lifecycle, AnswersBeforeInitializationAndAfterShutdown) {
 TEST_F(Lifecycle, StartsAfreshAfterShutdownWithoutProbingAgain) {
     for (int run = 0; run < 2; ++run) {
         StartSession();
-        EXPECT_EQ(m_eyeLayer.id, 1);
+        EXPECT_EQ(m_eyeLayer.id, run + 1) << "ids go on counting after a shutdown";
+        if (run == 1) {
+            EXPECT_EQ(zdx_DestroyLayer(1), zdxResult_Failure) << "a stale id names no layer of the second run";
+        }
         RunFrame();
         EXPECT_THAT(m_log.Errors(), IsEmpty());
         Shutdown();

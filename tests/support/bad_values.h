@@ -1,7 +1,5 @@
-// A table of bad values that the library must refuse where they enter, whole and without losing a frame.
+// Tables of bad values handed to the exports in a running session: each must be refused and change nothing.
 #pragma once
-
-#include <zendrix/zendrix.h>
 
 #include <functional>
 
@@ -19,7 +17,7 @@ struct BadValue {
 // A running session on the simulated headset (StartSession has run).
 class BadValueTest : public HeadsetTest {
 protected:
-    void SetUp() override { StartSession(); }
+    void SetUp() override;
 
     // Runs the call, and asserts its result, that the headset saw no violation, and that two whole frames reach the
     // headset afterwards.

@@ -49,7 +49,7 @@ TEST_F(LayerQueueTest, ALayerIsMadeAtTheEndOfItsFrameAndDestroyedTwoFramesAfterI
     EXPECT_EQ(m_slot, 0) << "nothing is written later through the engine's pointer";
     EXPECT_TRUE(m_compositor.EnqueueSetupLayer(kQuad, 0, &m_slot));
     ASSERT_EQ(m_slot, 1);
-    m_compositor.EnqueueSubmitLayer(m_slot, {});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", m_slot, {});
     EXPECT_THAT(EndFrame(9), ElementsAre(1, kEngineLayer));
     EXPECT_THAT(EndFrame(9, 0), ElementsAre(kEngineLayer));
 
@@ -89,16 +89,18 @@ TEST_F(LayerQueueTest, PendingSubmitsAreOrderedByPriorityAndThenByPosition) {
     const int32_t low = NewLayer();
     const int32_t high = NewLayer(5);
     const int32_t other = NewLayer();
-    m_compositor.EnqueueSubmitLayer(high, {.queueIndex = 0});
-    m_compositor.EnqueueSubmitLayer(other, {.queueIndex = 1});
-    m_compositor.EnqueueSubmitLayer(low, {.queueIndex = INT32_MAX});
-    m_compositor.EnqueueSubmitLayer(other, {.legacyFlags = kOverlay, .queueIndex = INT32_MAX});
-    m_compositor.EnqueueSubmitLayer(high, {.legacyFlags = kOverlay, .queueIndex = 3});
-    m_compositor.EnqueueSubmitLayer(low, {.legacyFlags = kOverlay, .queueIndex = 3});  // replaces the one before
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", high, {.queueIndex = 0});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", other, {.queueIndex = 1});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", low, {.queueIndex = INT32_MAX});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", other, {.legacyFlags = kOverlay, .queueIndex = INT32_MAX});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", high, {.legacyFlags = kOverlay, .queueIndex = 3});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", low,
+                                    {.legacyFlags = kOverlay, .queueIndex = 3});  // replaces the one before
     // None of these is drawn or replaces anything.
-    m_compositor.EnqueueSubmitLayer(high, {.legacyFlags = zdxQueuedLayerFlag_Skip, .queueIndex = 5});
-    m_compositor.EnqueueSubmitLayer(low, {.textureStage = -1, .queueIndex = 0});
-    m_compositor.EnqueueSubmitLayer(77, {.queueIndex = 0});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", high,
+                                    {.legacyFlags = zdxQueuedLayerFlag_Skip, .queueIndex = 5});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", low, {.textureStage = -1, .queueIndex = 0});
+    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", 77, {.queueIndex = 0});
 
     EXPECT_THAT(EndFrame(0), ElementsAre(high, low, other, kEngineLayer, low, other));
     EXPECT_EQ(m_merged[3].LayerSubmitFlags, 0u);
@@ -106,7 +108,8 @@ TEST_F(LayerQueueTest, PendingSubmitsAreOrderedByPriorityAndThenByPosition) {
 
 TEST_F(LayerQueueTest, AQueuedSubmitTakesItsStageAndViewportFromTheLayer) {
     m_compositor.EnqueueSubmitLayer(
-        NewLayer(), {.legacyFlags = 0xFFFFFDFE, .textureStage = 7, .size = {2, 3, 4}, .colorScale = {9, 9, 9, 9}});
+        "EnqueueSubmitLayer", NewLayer(),
+        {.legacyFlags = 0xFFFFFDFE, .textureStage = 7, .size = {2, 3, 4}, .colorScale = {9, 9, 9, 9}});
     EndFrame(0);
     const zdxLayerSubmit& submit = m_merged[0];
     EXPECT_EQ(submit.TextureStage, 1);

@@ -15,6 +15,7 @@
 #include "util/compositor/event_queue.h"
 #include "util/compositor/frame_state.h"
 #include "util/compositor/layer.h"
+#include "util/compositor/layer_checks.h"
 #include "util/compositor/layer_queue.h"
 #include "util/compositor/perf_metrics_store.h"
 
@@ -501,7 +502,11 @@ public:
     zdxResult ConvertLayerDescToClient(const zdxLayerDesc& desc, void* clientDesc) const;
     zdxResult ConvertEyeLayerDescFromClient(const void* clientDesc, zdxLayerDesc& desc) const;
     zdxResult ConvertEyeLayerDescToClient(const zdxLayerDesc& desc, void* clientDesc) const;
-    zdxResult ConvertLayerSubmitFromClient(const void* clientSubmit, zdxLayerSubmit& submit) const;
+    /// Refuses, as `function`, a submit that the runtime may not be handed.
+    zdxResult ConvertLayerSubmitFromClient(const char* function, const void* clientSubmit,
+                                           zdxLayerSubmit& submit) const;
+    /// Refuses, as `function`, a description whose swapchains the runtime may not be asked for.
+    zdxResult CheckLayerDesc(const char* function, const zdxLayerDesc& desc) const;
     static zdxLayerDesc CalculateLayerDesc(zdxShape shape, zdxLayout layout, zdxSizei textureSize, int32_t mipLevels,
                                            int32_t sampleCount, zdxTextureFormat format, zdxLayerFlags layerFlags);
     zdxLayerDesc CalculateEyeLayerDesc(const EyeLayerRequest& request) const;
@@ -515,7 +520,8 @@ public:
     /// Called again with the same slot until the id is written there. False, once, when the set-up failed.
     bool EnqueueSetupLayer(const zdxLayerDesc& desc, int32_t priority, int32_t* idSlot);
     bool EnqueueDestroyLayer(const int32_t* idSlot);
-    bool EnqueueSubmitLayer(int32_t layerId, const QueuedSubmit& submit);
+    /// Refuses, as `function`, a submit that the runtime may not be handed.
+    zdxResult EnqueueSubmitLayer(const char* function, int32_t layerId, const QueuedSubmit& submit);
     void HandleLayerCommands(int32_t frameIndex);
     /// Appends `submits` to `combined`, with the queued layers around them when the first one asks for that.
     void CombineLayerSubmits(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, LayerSubmitList& combined);
@@ -550,6 +556,8 @@ protected:
     TrackingFeature m_faceTracking;
     TrackingFeature m_eyeTracking;
     TrackingFeature m_bodyTracking;
+    /// Read from the runtime at initialization, before any layer is set up.
+    SwapchainLimits m_swapchainLimits;
 
 private:
     static constexpr int32_t kNoLayer = -1;

@@ -81,6 +81,8 @@ struct FrameState {
     TrackerBlock m_trackers[kTrackerCount];
     bool m_headOrientationTracked = false;
     bool m_headPositionTracked = false;
+    /// The runtime could not locate the eyes, so the head's pose says nothing.
+    bool m_headLost = false;
     int32_t m_frameIndex = -1;
     bool m_beginFrameCalled = false;
     bool m_waitFrameCalled = false;

@@ -2,6 +2,7 @@
 
 #include <zendrix/layers.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -75,9 +76,10 @@ auto* FindStage(List& stages, int32_t stage) {
 }
 
 struct LayerRegistry {
-    /// In the order of set-up. Ids start at 1 and are never reused.
+    /// In the order of set-up. Ids start at 1 and are not reused for the life of the process, so that an id kept
+    /// from before a shutdown names no layer of the next initialization.
     std::map<int32_t, std::shared_ptr<CompositorLayer>> layers;
-    int32_t nextId = 1;
+    inline static std::atomic<int32_t> nextId = 1;
 
     /// Null for an unregistered id. Valid while the registry stays locked.
     CompositorLayer* Find(int32_t layerId) const {

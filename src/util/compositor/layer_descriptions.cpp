@@ -1,7 +1,8 @@
 #include <algorithm>
-#include <bit>
 
+#include "util/base/checks.h"
 #include "util/compositor/compositor.h"
+#include "util/compositor/layer_checks.h"
 #include "util/compositor/layer_records.h"
 #include "util/log/log.h"
 #include "util/math/numeric.h"
@@ -24,10 +25,6 @@ zdxSizei Align16(zdxSizei size) {
 
 int32_t Scale(int32_t pixels, float factor) {
     return Pixels(static_cast<float>(pixels) * factor);
-}
-
-int32_t FullMipCount(int32_t pixels) {
-    return static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(std::max(pixels, 1))));
 }
 
 zdxFovf SymmetricFov(const zdxFovf& fov) {
@@ -64,9 +61,10 @@ zdxResult Compositor::ConvertEyeLayerDescToClient(const zdxLayerDesc& desc, void
     return desc.Shape == zdxShape_EyeFov ? ConvertLayerDescToClient(desc, clientDesc) : zdxResult_InvalidArgument;
 }
 
-zdxResult Compositor::ConvertLayerSubmitFromClient(const void* clientSubmit, zdxLayerSubmit& submit) const {
+zdxResult Compositor::ConvertLayerSubmitFromClient(const char* function, const void* clientSubmit,
+                                                   zdxLayerSubmit& submit) const {
     if (clientSubmit == nullptr) {
-        return zdxResult_InvalidArgument;
+        return REFUSE_FIELD(function, "layerSubmits");
     }
     const auto registry = m_layers.Lock();
     const Layer* layer = registry->Find(ClientLayerId(clientSubmit));
@@ -74,7 +72,11 @@ zdxResult Compositor::ConvertLayerSubmitFromClient(const void* clientSubmit, zdx
         return zdxResult_OperationFailed;
     }
     submit = ReadLayerSubmit(m_clientVersion, layer->m_desc, clientSubmit);
-    return zdxResult_Success;
+    return CheckLayerSubmit(function, submit, *layer);
+}
+
+zdxResult Compositor::CheckLayerDesc(const char* function, const zdxLayerDesc& desc) const {
+    return Yot::Util::CheckLayerDesc(function, desc, m_swapchainLimits);
 }
 
 zdxLayerDesc Compositor::CalculateLayerDesc(zdxShape shape, zdxLayout layout, zdxSizei textureSize, int32_t mipLevels,
@@ -83,7 +85,7 @@ zdxLayerDesc Compositor::CalculateLayerDesc(zdxShape shape, zdxLayout layout, zd
     desc.Shape = shape;
     desc.Layout = layout;
     desc.TextureSize = textureSize;
-    desc.MipLevels = mipLevels != 0 ? mipLevels : FullMipCount(std::max(textureSize.w, textureSize.h));
+    desc.MipLevels = mipLevels != 0 ? mipLevels : FullMipCount(textureSize);
     desc.SampleCount = sampleCount;
     desc.Format = format;
     desc.LayerFlags = layerFlags;
@@ -118,7 +120,8 @@ zdxLayerDesc Compositor::CalculateEyeLayerDesc(const EyeLayerRequest& request) c
     }
 
     if (request.mipLevels == 0) {
-        desc.MipLevels = FullMipCount(std::min(desc.MaxViewportSize.w, desc.MaxViewportSize.h));
+        const int32_t shorterSide = std::min(desc.MaxViewportSize.w, desc.MaxViewportSize.h);
+        desc.MipLevels = FullMipCount({shorterSide, shorterSide});
     }
     desc.DepthFormat = request.depthFormat;
     desc.MotionVectorFormat = request.motionVectorFormat;

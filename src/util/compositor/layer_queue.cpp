@@ -94,11 +94,19 @@ bool Compositor::EnqueueSetupLayer(const zdxLayerDesc& desc, int32_t priority, i
     return true;
 }
 
-bool Compositor::EnqueueSubmitLayer(int32_t layerId, const QueuedSubmit& submit) {
+zdxResult Compositor::EnqueueSubmitLayer(const char* function, int32_t layerId, const QueuedSubmit& submit) {
+    // A bad submit would stay queued and spoil every frame that merges the queue, so it never enters it.
+    std::optional<zdxShape> shape;
+    if (const Layer* layer = m_layers.Lock()->Find(layerId)) {
+        shape = layer->m_desc.Shape;
+    }
+    if (const zdxResult result = CheckQueuedSubmit(function, submit, shape ? &*shape : nullptr); result < 0) {
+        return result;
+    }
     const int32_t frameIndex = GetFrameState()->m_frameIndex;
     m_layerQueue.Lock()->commands.push_back(
         {.type = LayerCommandType_Submit, .frameIndex = frameIndex, .layerId = layerId, .submit = submit});
-    return true;
+    return zdxResult_Success;
 }
 
 bool Compositor::EnqueueDestroyLayer(const int32_t* idSlot) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "util/compositor/frame_state.h"
+#include "util/math/numeric.h"
 
 namespace Yot::Util {
 namespace {
@@ -134,6 +135,29 @@ zdxLayerSubmit ReadLayerSubmit(const zdxVersion& client, const zdxLayerDesc& des
         default: break;
     }
     return submit;
+}
+
+zdxRectf ShownPart(const zdxLayerSubmit& submit, zdxEye eye) {
+    if (submit.UseNormalizedRects == 0) {
+        return kWholeImage;
+    }
+    const zdxRectf& rect = submit.NormalizedRect[eye];
+    const auto [scaleX, scaleY, offsetX, offsetY] = submit.TextureScaleOffset[eye];
+    return {{(rect.Pos.x - offsetX) / scaleX, (rect.Pos.y - offsetY) / scaleY},
+            {rect.Size.w / scaleX, rect.Size.h / scaleY}};
+}
+
+zdxRecti ShownPixels(const zdxLayerSubmit& submit, zdxEye eye) {
+    const zdxRecti& viewport = submit.ViewportRect[eye];
+    if (submit.UseNormalizedRects == 0) {
+        return viewport;
+    }
+    const zdxRectf& part = submit.NormalizedRect[eye];
+    const auto pixels = [](int32_t size, float share, int32_t start) {
+        return Truncate<int32_t>(static_cast<float>(size) * share + static_cast<float>(start));
+    };
+    return {{pixels(viewport.Size.w, part.Pos.x, viewport.Pos.x), pixels(viewport.Size.h, part.Pos.y, viewport.Pos.y)},
+            {pixels(viewport.Size.w, part.Size.w, 0), pixels(viewport.Size.h, part.Size.h, 0)}};
 }
 
 }  // namespace Yot::Util

@@ -24,4 +24,10 @@ void WriteLayerDesc(const zdxVersion& client, const zdxLayerDesc& desc, void* cl
 /// `desc` describes the layer that the submit names.
 zdxLayerSubmit ReadLayerSubmit(const zdxVersion& client, const zdxLayerDesc& desc, const void* clientSubmit);
 
+/// The part of the whole shape that the eye's normalized rectangle covers.
+zdxRectf ShownPart(const zdxLayerSubmit& submit, zdxEye eye);
+
+/// The pixels of the image that the eye's layer shows: the viewport, or the normalized rectangle's part of it.
+zdxRecti ShownPixels(const zdxLayerSubmit& submit, zdxEye eye);
+
 }  // namespace Yot::Util

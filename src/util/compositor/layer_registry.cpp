@@ -72,14 +72,14 @@ zdxResult Compositor::RegisterLayer(std::shared_ptr<Layer> layer, int32_t& layer
 
     // The manager gives an id to its newest layer, so its two steps must not interleave with another set-up's.
     const auto registry = m_layers.Lock();
-    const auto entry = registry->layers.emplace(registry->nextId, std::move(layer)).first;
+    const auto entry = registry->layers.emplace(LayerRegistry::nextId++, std::move(layer)).first;
     if (manager != nullptr) {
         if (const zdxResult result = CreatePassthroughLayer(*manager, shape, entry->first); result < 0) {
             registry->layers.erase(entry);
             return result;
         }
     }
-    layerId = registry->nextId++;
+    layerId = entry->first;
     return zdxResult_Success;
 }
 

@@ -96,6 +96,9 @@ bool Compositor::SetupEyeTexture(zdxEye eye, int32_t stage, void* device, int32_
         zdxLayerDesc desc = CalculateEyeLayerDesc(request);
         desc.MaxViewportSize = {EyeWidth(desc, width), height};
         desc.TextureSize = {width, height};
+        if (CheckLayerDesc("zdx_SetupEyeTexture2", desc) < 0) {
+            return false;
+        }
         m_graphicsDevice = device;
         SetupLayer(device, desc, 0, &layerId);
         m_legacyEyeLayerId = layerId;

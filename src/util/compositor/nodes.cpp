@@ -56,7 +56,7 @@ NodeFlags Compositor::GetNodeFlags(zdxNode node) const {
             .orientationTracked = state->m_headOrientationTracked,
             .orientationValid = state->m_headOrientationTracked,
             .positionTracked = state->m_headPositionTracked,
-            .positionValid = true};
+            .positionValid = !state->m_headLost};
 }
 
 zdxResult Compositor::SetNodePositionTracked(zdxNode node, bool tracked) {

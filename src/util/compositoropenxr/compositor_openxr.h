@@ -430,6 +430,8 @@ private:
 
     // frame/
 
+    /// In the library's own mode: whether the frame's state makes the step that `unfit` judges come out of order.
+    bool IsOutOfOrder(bool (*unfit)(const OpenXRState&, int32_t), int32_t frameIndex) const;
     void AcquireLayerImages();
     XrResult SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers, const OpenXRState& state);
     void CollectFrameLayers(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,

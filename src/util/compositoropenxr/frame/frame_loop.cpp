@@ -15,19 +15,57 @@ zdxResult ToFrameResult(XrResult result) {
     }
 }
 
+// The engine's steps of one frame come in the order wait, begin, end. The runtime blocks on a second wait before the
+// begin and refuses a step out of order, so such a step is answered here without calling it.
+
+/// The frame's wait has succeeded and its begin has not come yet.
+bool IsWaitedNotBegun(const OpenXRFrameState& state, int32_t frameIndex) {
+    return state.m_frameIndex == frameIndex && state.m_waitFrameCalled && !state.m_beginFrameCalled;
+}
+
+/// The frame was never waited for, or it is begun already.
+bool IsUnfitToBegin(const OpenXRFrameState& state, int32_t frameIndex) {
+    return state.m_frameIndex != frameIndex || state.m_beginFrameCalled;
+}
+
+/// The frame was never waited for, or it is ended already.
+bool IsUnfitToEnd(const OpenXRFrameState& state, int32_t frameIndex) {
+    return state.m_frameIndex != frameIndex || state.m_endFrameCalled;
+}
+
 }  // namespace
 
+bool CompositorOpenXR::IsOutOfOrder(bool (*unfit)(const OpenXRState&, int32_t), int32_t frameIndex) const {
+    if (m_useExternalXrObjects) {
+        return false;  // the engine's own calls reach the runtime as they are
+    }
+    return unfit(*GetFrameState<OpenXRState>(zdxStateSource_Frame, frameIndex), frameIndex);
+}
+
 zdxResult CompositorOpenXR::WaitToBeginFrame(int32_t frameIndex) {
+    if (IsOutOfOrder(IsWaitedNotBegun, frameIndex)) {
+        LOG_ERROR("Frame %d is waited for a second time before its begin", frameIndex);
+        return zdxResult_WrongState;
+    }
     return ToFrameResult(WaitToBeginFrame_Internal(frameIndex, XR_NULL_HANDLE, nullptr, nullptr));
 }
 
-// A frame that the engine did not wait for is not begun: the runtime would refuse the begin.
-zdxResult CompositorOpenXR::BeginFrame(int32_t frameIndex, bool /*windowless*/, void* /*frameArgument*/) {
+// The oldest begins keep their own rule: a frame that the engine did not wait for is neither begun nor shown.
+zdxResult CompositorOpenXR::BeginFrame(int32_t frameIndex, bool windowless, void* /*frameArgument*/) {
+    if (windowless && IsOutOfOrder(IsUnfitToBegin, frameIndex)) {
+        LOG_ERROR("Frame %d is begun before its wait, or a second time", frameIndex);
+        return zdxResult_WrongState;
+    }
     return ToFrameResult(BeginFrame_Internal(frameIndex, XR_NULL_HANDLE, nullptr));
 }
 
-zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool /*windowless*/,
+zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool windowless,
                                      void* /*frameArgument*/) {
+    // The oldest ends keep to the oldest begins.
+    if (windowless && !submits.empty() && IsOutOfOrder(IsUnfitToEnd, frameIndex)) {
+        LOG_ERROR("Frame %d is ended before its wait, or a second time", frameIndex);
+        return zdxResult_WrongState;
+    }
     const zdxResult result = ToFrameResult(EndFrame_Internal(frameIndex, submits, XR_NULL_HANDLE, nullptr, {}));
     if (result >= 0) {
         UpdatePerfMetrics();

@@ -12,17 +12,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-/// The part of the whole shape that the eye's normalized rectangle covers.
-zdxRectf ShownPart(const zdxLayerSubmit& submit, zdxEye eye) {
-    if (submit.UseNormalizedRects == 0) {
-        return kWholeImage;
-    }
-    const zdxRectf& rect = submit.NormalizedRect[eye];
-    const auto [scaleX, scaleY, offsetX, offsetY] = submit.TextureScaleOffset[eye];
-    return {{(rect.Pos.x - offsetX) / scaleX, (rect.Pos.y - offsetY) / scaleY},
-            {rect.Size.w / scaleX, rect.Size.h / scaleY}};
-}
-
 /// How far the part's centre lies from the shape's, as a share of the shape's size.
 zdxVector2f CenterOffset(const zdxRectf& part) {
     return {(part.Pos.x - 0.5f) + 0.5f * part.Size.w, (part.Pos.y - 0.5f) + 0.5f * part.Size.h};
@@ -61,16 +50,7 @@ XrCompositionLayerFlags CalculateLayerFlags(zdxShape shape, const zdxLayerSubmit
 }
 
 XrRect2Di CalculateImageRect(const zdxLayerSubmit& submit, zdxEye eye) {
-    const zdxRecti& viewport = submit.ViewportRect[eye];
-    if (submit.UseNormalizedRects == 0) {
-        return bit_cast<XrRect2Di>(viewport);
-    }
-    const zdxRectf& part = submit.NormalizedRect[eye];
-    const auto pixels = [](int32_t size, float share, int32_t start) {
-        return Truncate<int32_t>(static_cast<float>(size) * share + static_cast<float>(start));
-    };
-    return {{pixels(viewport.Size.w, part.Pos.x, viewport.Pos.x), pixels(viewport.Size.h, part.Pos.y, viewport.Pos.y)},
-            {pixels(viewport.Size.w, part.Size.w, 0), pixels(viewport.Size.h, part.Size.h, 0)}};
+    return bit_cast<XrRect2Di>(ShownPixels(submit, eye));
 }
 
 XrCompositionLayerProjectionView CalculateProjectionView(const zdxLayerSubmit& submit, const EyeLayerTarget& target,

@@ -62,7 +62,7 @@ zdxResult CompositorOpenXR::Update(zdxStateSource source, int32_t frameIndex, do
 void CompositorOpenXR::UpdateEyes(XrTime displayTime, OpenXRState& state) const {
     XrViewState& viewState = state.m_xrViewState;
     EyeViews& views = state.m_xrViews;
-    CHECK_XR_STEP(LocateEyeViewsInternal(displayTime, viewState, views));
+    state.m_headLost = XR_FAILED(CHECK_XR_STEP(LocateEyeViewsInternal(displayTime, viewState, views)));
 
     const bool followOrientation = GetTrackingOrientationEnabled();
     const bool followPosition = GetTrackingPositionEnabled();

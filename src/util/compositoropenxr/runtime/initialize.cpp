@@ -6,6 +6,12 @@ namespace {
 
 static_assert(sizeof(std::atomic<XrSession>) == sizeof(XrSession), "engines read the session through its address");
 
+/// The smaller of a runtime's limit and `limit`; a runtime that reports no limit (0) keeps `limit`.
+int32_t SwapchainLimit(uint32_t runtimeLimit, int32_t limit) {
+    return runtimeLimit > 0 ? static_cast<int32_t>(std::min<uint32_t>(runtimeLimit, static_cast<uint32_t>(limit)))
+                            : limit;
+}
+
 std::unique_ptr<CompositorOpenXR> MakeBackEnd(const StartupArguments& arguments) {
     switch (arguments.apiType) {
 #ifdef ZDX_DIRECT3D
@@ -191,6 +197,8 @@ void CompositorOpenXR::ReadSystemProperties() {
         graphics.maxSwapchainImageHeight, graphics.maxLayerCount, tracking.orientationTracking,
         tracking.positionTracking);
 
+    m_swapchainLimits.maxWidth = SwapchainLimit(graphics.maxSwapchainImageWidth, m_swapchainLimits.maxWidth);
+    m_swapchainLimits.maxHeight = SwapchainLimit(graphics.maxSwapchainImageHeight, m_swapchainLimits.maxHeight);
     m_capabilities.orientationTracking = tracking.orientationTracking != XR_FALSE;
     m_capabilities.positionTracking = tracking.positionTracking != XR_FALSE;
     m_capabilities.passthrough = passthrough.supportsPassthrough != XR_FALSE;
@@ -234,6 +242,8 @@ bool CompositorOpenXR::ReadViewConfiguration() {
     }
     LOG_INFO("xrEnumerateViewConfigurationViews() found %u views", static_cast<unsigned>(m_views.size()));
     for (const XrViewConfigurationView& view : m_views) {
+        m_swapchainLimits.maxSampleCount =
+            SwapchainLimit(view.maxSwapchainSampleCount, m_swapchainLimits.maxSampleCount);
         LOG_INFO("  View: Recommended Width=%u Height=%u SampleCount=%u Maximum Width=%u Height=%u SampleCount=%u",
                  view.recommendedImageRectWidth, view.recommendedImageRectHeight, view.recommendedSwapchainSampleCount,
                  view.maxImageRectWidth, view.maxImageRectHeight, view.maxSwapchainSampleCount);

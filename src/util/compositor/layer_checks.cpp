@@ -1,0 +1,245 @@
+#include "util/compositor/layer_checks.h"
+
+#include <algorithm>
+#include <bit>
+#include <span>
+
+#include "util/base/checks.h"
+#include "util/compositor/layer.h"
+#include "util/compositor/layer_queue.h"
+#include "util/compositor/layer_records.h"
+
+namespace Yot::Util {
+namespace {
+
+// Each table is read from the top: the first rule that applies and does not hold names the field that is refused.
+template <class Subject>
+struct Rule {
+    const char* field;
+    bool (*applies)(const Subject&);
+    bool (*holds)(const Subject&);
+};
+
+template <class Subject>
+zdxResult Apply(const char* function, std::span<const Rule<Subject>> rules, const Subject& subject) {
+    for (const Rule<Subject>& rule : rules) {
+        if (rule.applies(subject) && !rule.holds(subject)) {
+            return REFUSE_FIELD(function, rule.field);
+        }
+    }
+    return zdxResult_Success;
+}
+
+bool Always(const auto& /*subject*/) {
+    return true;
+}
+
+bool IsSane(const zdxRectf& part) {
+    return IsFinite(part) && part.Pos.x >= 0 && part.Pos.y >= 0 && part.Size.w > 0 && part.Size.h > 0 &&
+           part.Pos.x + part.Size.w <= 1 && part.Pos.y + part.Size.h <= 1;
+}
+
+bool IsUsableScaleOffset(const zdxVector4f& scaleOffset) {
+    return IsFinite(scaleOffset) && scaleOffset.x != 0 && scaleOffset.y != 0;
+}
+
+bool IsPositive(const zdxSizef& size) {
+    return IsFinite(size) && size.w > 0 && size.h > 0;
+}
+
+bool IsRadius(float radius) {
+    return IsFinite(radius) && radius >= 0;
+}
+
+template <class Test>
+bool BothEyes(Test test) {
+    return test(zdxEye_Left) && test(zdxEye_Right);
+}
+
+// ---- Descriptions
+
+struct DescSubject {
+    const zdxLayerDesc& desc;
+    const SwapchainLimits& limits;
+};
+
+bool HasSwapchains(const DescSubject& s) {
+    return !IsPassthroughShape(s.desc.Shape) && (s.desc.LayerFlags & zdxLayerFlag_AndroidSurface) == 0;
+}
+
+bool IsEyeBuffer(const DescSubject& s) {
+    return s.desc.Shape == zdxShape_EyeFov;
+}
+
+constexpr Rule<DescSubject> kDescRules[] = {
+    {"Layout", Always,
+     [](const DescSubject& s) { return InRange<zdxLayout>(s.desc.Layout, zdxLayout_Stereo, zdxLayout_Array); }},
+    {"TextureSize", HasSwapchains,
+     [](const DescSubject& s) {
+         return InRange(s.desc.TextureSize.w, 1, s.limits.maxWidth) &&
+                InRange(s.desc.TextureSize.h, 1, s.limits.maxHeight) &&
+                (s.desc.Shape != zdxShape_Cubemap || s.desc.TextureSize.w == s.desc.TextureSize.h);
+     }},
+    {"SampleCount", HasSwapchains,
+     [](const DescSubject& s) {
+         return InRange(s.desc.SampleCount, 1, s.limits.maxSampleCount) &&
+                std::has_single_bit(static_cast<uint32_t>(s.desc.SampleCount));
+     }},
+    {"MipLevels",
+     [](const DescSubject& s) { return HasSwapchains(s) && (s.desc.LayerFlags & zdxLayerFlag_NoMipChain) == 0; },
+     [](const DescSubject& s) {
+         // 0 asks the runtime for the full chain; a multisampled image has a single level.
+         return InRange(s.desc.MipLevels, 0, s.desc.SampleCount > 1 ? 1 : FullMipCount(s.desc.TextureSize));
+     }},
+    {"Format", HasSwapchains, [](const DescSubject& s) { return !IsDepthFormat(s.desc.Format); }},
+    {"DepthFormat", IsEyeBuffer,
+     [](const DescSubject& s) {
+         return s.desc.DepthFormat == zdxTextureFormat_None || IsDepthFormat(s.desc.DepthFormat);
+     }},
+    {"Fov", IsEyeBuffer, [](const DescSubject& s) { return IsFinite(s.desc.Fov[0]) && IsFinite(s.desc.Fov[1]); }},
+};
+
+// ---- Submits
+
+struct SubmitSubject {
+    const zdxLayerSubmit& submit;
+    const zdxLayerDesc& desc;
+    int32_t stageCount;
+    bool hasDepth;
+};
+
+bool HasImages(const SubmitSubject& s) {
+    return HasSwapchains({s.desc, {}});
+}
+
+/// The shapes whose layers show a rectangle of their image.
+bool ShowsRect(const SubmitSubject& s) {
+    return HasImages(s) && s.desc.Shape != zdxShape_Cubemap;
+}
+
+bool UsesNormalizedRects(const SubmitSubject& s) {
+    return ShowsRect(s) && s.submit.UseNormalizedRects == zdxBool_True;
+}
+
+bool IsPlaced(const SubmitSubject& s) {
+    const zdxShape shape = s.desc.Shape;
+    return shape == zdxShape_Quad || shape == zdxShape_Cylinder || shape == zdxShape_Equirect;
+}
+
+bool HasSize(const SubmitSubject& s) {
+    return s.desc.Shape == zdxShape_Quad || s.desc.Shape == zdxShape_Cylinder;
+}
+
+bool IsEyeBufferSubmit(const SubmitSubject& s) {
+    return s.desc.Shape == zdxShape_EyeFov;
+}
+
+constexpr Rule<SubmitSubject> kSubmitRules[] = {
+    {"TextureStage", HasImages,
+     [](const SubmitSubject& s) { return InRange(s.submit.TextureStage, 0, s.stageCount - 1); }},
+    {"ViewportRect", ShowsRect,
+     [](const SubmitSubject& s) {
+         return BothEyes([&](zdxEye eye) { return LiesInside(s.submit.ViewportRect[eye], s.desc.TextureSize); });
+     }},
+    {"UseNormalizedRects", Always, [](const SubmitSubject& s) { return IsBool(s.submit.UseNormalizedRects); }},
+    {"NormalizedRect", UsesNormalizedRects,
+     [](const SubmitSubject& s) {
+         return BothEyes([&](zdxEye eye) {
+             return IsSane(s.submit.NormalizedRect[eye]) && LiesInside(ShownPixels(s.submit, eye), s.desc.TextureSize);
+         });
+     }},
+    {"TextureScaleOffset", UsesNormalizedRects,
+     [](const SubmitSubject& s) {
+         return BothEyes([&](zdxEye eye) {
+             return IsUsableScaleOffset(s.submit.TextureScaleOffset[eye]) && IsFinite(ShownPart(s.submit, eye));
+         });
+     }},
+    {"Pose", IsPlaced, [](const SubmitSubject& s) { return IsValid(s.submit.Pose); }},
+    {"Pose.Orientation", [](const SubmitSubject& s) { return s.desc.Shape == zdxShape_Cubemap; },
+     [](const SubmitSubject& s) { return IsUnit(s.submit.Pose.Orientation); }},
+    {"ColorScale", Always, [](const SubmitSubject& s) { return IsFinite(s.submit.ColorScale); }},
+    {"ColorOffset", Always, [](const SubmitSubject& s) { return IsFinite(s.submit.ColorOffset); }},
+    {"BlendFactorOverride", Always, [](const SubmitSubject& s) { return IsBool(s.submit.BlendFactorOverride); }},
+    {"Size", HasSize, [](const SubmitSubject& s) { return IsPositive(s.submit.Shape.Quad.Size); }},
+    {"Radius", [](const SubmitSubject& s) { return s.desc.Shape == zdxShape_Cylinder; },
+     [](const SubmitSubject& s) { return IsRadius(s.submit.Shape.Cylinder.Radius); }},
+    {"Fov", IsEyeBufferSubmit,
+     [](const SubmitSubject& s) { return IsFinite(s.submit.Fov[0]) && IsFinite(s.submit.Fov[1]); }},
+    {"DepthNear", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
+     [](const SubmitSubject& s) { return IsRadius(s.submit.Shape.EyeFov.DepthNear); }},
+    {"DepthFar", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
+     [](const SubmitSubject& s) {
+         // 0 stands for infinity, which no near distance equals.
+         const zdxLayerSubmitEyeFov& depth = s.submit.Shape.EyeFov;
+         return IsRadius(depth.DepthFar) && (depth.DepthFar == 0 || depth.DepthFar != depth.DepthNear);
+     }},
+};
+
+// ---- Queued submits
+
+struct QueuedSubject {
+    const QueuedSubmit& submit;
+    const zdxShape* shape;  // null while the layer is not known
+};
+
+bool MayBe(const QueuedSubject& s, zdxShape shape) {
+    return s.shape == nullptr || *s.shape == shape;
+}
+
+bool IsPlacedQueued(const QueuedSubject& s) {
+    return MayBe(s, zdxShape_Quad) || MayBe(s, zdxShape_Cylinder) || MayBe(s, zdxShape_Equirect) ||
+           MayBe(s, zdxShape_Cubemap);
+}
+
+bool UsesNormalizedRectsQueued(const QueuedSubject& s) {
+    return s.submit.useNormalizedRects != 0;
+}
+
+constexpr Rule<QueuedSubject> kQueuedRules[] = {
+    {"pose", IsPlacedQueued, [](const QueuedSubject& s) { return IsValid(s.submit.pose); }},
+    {"size", [](const QueuedSubject& s) { return MayBe(s, zdxShape_Quad) || MayBe(s, zdxShape_Cylinder); },
+     [](const QueuedSubject& s) {
+         return IsPositive({s.submit.size.x, s.submit.size.y});
+     }},
+    {"size.z", [](const QueuedSubject& s) { return MayBe(s, zdxShape_Cylinder); },
+     [](const QueuedSubject& s) { return IsRadius(s.submit.size.z); }},
+    {"rects", UsesNormalizedRectsQueued,
+     [](const QueuedSubject& s) {
+         return BothEyes([&](zdxEye eye) {
+             return IsSane(s.submit.normalizedRects[eye]) && IsUsableScaleOffset(s.submit.textureScaleOffsets[eye]);
+         });
+     }},
+    {"colorScale", [](const QueuedSubject& s) { return s.submit.colorGiven != 0; },
+     [](const QueuedSubject& s) { return IsFinite(s.submit.colorScale); }},
+    {"colorOffset", [](const QueuedSubject& s) { return s.submit.colorGiven != 0; },
+     [](const QueuedSubject& s) { return IsFinite(s.submit.colorOffset); }},
+};
+
+}  // namespace
+
+bool IsDepthFormat(zdxTextureFormat format) {
+    return InRange<zdxTextureFormat>(format, zdxTextureFormat_D16, zdxTextureFormat_D32_FP_S8);
+}
+
+int32_t FullMipCount(zdxSizei size) {
+    return static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(std::max({size.w, size.h, 1}))));
+}
+
+zdxResult CheckLayerDesc(const char* function, const zdxLayerDesc& desc, const SwapchainLimits& limits) {
+    return Apply<DescSubject>(function, kDescRules, {desc, limits});
+}
+
+zdxResult CheckDepthFormat(const char* function, zdxTextureFormat depthFormat) {
+    return IsDepthFormat(depthFormat) ? zdxResult_Success : REFUSE_FIELD(function, "depthFormat");
+}
+
+zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const CompositorLayer& layer) {
+    const bool hasDepth = !layer.m_depthTextureStages[0].empty() || layer.m_desc.DepthFormat != zdxTextureFormat_None;
+    return Apply<SubmitSubject>(function, kSubmitRules, {submit, layer.m_desc, layer.StageCount(), hasDepth});
+}
+
+zdxResult CheckQueuedSubmit(const char* function, const QueuedSubmit& submit, const zdxShape* shape) {
+    return Apply<QueuedSubject>(function, kQueuedRules, {submit, shape});
+}
+
+}  // namespace Yot::Util

@@ -1,0 +1,427 @@
+// Bad values of the frame loop and the layers, field by field. Each is refused with nothing of it reaching the
+// headset, and the frames after it are whole.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "sim/headset/headset.h"
+#include "support/bad_values.h"
+
+using namespace testing;
+using Support::BadValue;
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+class BadValues : public Support::BadValueTest {
+protected:
+    // Sets the layer up from a changed description: the headset is asked for no swapchain.
+    zdxResult SetupWith(zdxLayerDesc desc) {
+        const size_t swapchains = Sim::Swapchains().size();
+        int32_t id = 0;
+        const zdxResult result = zdx_SetupLayer(LayerDevice(), &desc, &id);
+        EXPECT_EQ(Sim::Swapchains().size(), swapchains);
+        EXPECT_EQ(id, 0);
+        return result;
+    }
+
+    // A frame with the eye buffers and the other submits: it reaches the headset with the eye buffers only.
+    zdxResult EndWith(const zdxLayerSubmit& bad, bool badIsFirst = false) {
+        const uint64_t before = Sim::LastFrame().number;
+        BeginFrame();
+        const zdxResult result = badIsFirst ? EndFrame({bad, Submit(m_eyeLayer)}) : EndFrame({Submit(m_eyeLayer), bad});
+        EXPECT_EQ(Sim::LastFrame().number, before + 1) << "the frame was lost";
+        EXPECT_THAT(Sim::LastFrame().layers, SizeIs(1));
+        return result;
+    }
+
+    // A frame whose eye buffers are bad: it reaches the headset with `other` only.
+    zdxResult EndWithBadEyes(const zdxLayerSubmit& badEyes, const zdxLayerSubmit& other) {
+        const uint64_t before = Sim::LastFrame().number;
+        BeginFrame();
+        const zdxResult result = EndFrame({badEyes, other});
+        EXPECT_EQ(Sim::LastFrame().number, before + 1) << "the frame was lost";
+        EXPECT_THAT(Sim::LastFrame().layers, SizeIs(2)) << "the quad's two eyes";
+        return result;
+    }
+};
+
+template <class Change>
+zdxLayerDesc Changed(zdxLayerDesc desc, Change change) {
+    change(desc);
+    return desc;
+}
+
+template <class Change>
+zdxLayerSubmit Changed(zdxLayerSubmit submit, Change change) {
+    change(submit);
+    return submit;
+}
+
+TEST_F(BadValues, LayerSetUps) {
+    const zdxLayerDesc quad = DescribeLayer(zdxShape_Quad);  // 64 by 64 pixels, one sample, one mip level
+    const zdxLayerDesc eyes = DescribeLayer(zdxShape_EyeFov);
+    const auto quadWith = [&](auto change) { return [=, this] { return SetupWith(Changed(quad, change)); }; };
+    const auto eyesWith = [&](auto change) { return [=, this] { return SetupWith(Changed(eyes, change)); }; };
+    const int32_t tooWide = static_cast<int32_t>(Sim::kMaxImageSize) + 1;
+
+    const BadValue rows[] = {
+        {"a width of 0", quadWith([](zdxLayerDesc& d) { d.TextureSize.w = 0; })},
+        {"a negative height", quadWith([](zdxLayerDesc& d) { d.TextureSize.h = -64; })},
+        {"a width beyond the runtime's maximum", quadWith([=](zdxLayerDesc& d) { d.TextureSize.w = tooWide; })},
+        {"a height of INT_MAX", quadWith([](zdxLayerDesc& d) { d.TextureSize.h = kMax; })},
+        {"a cube map that is not square",
+         quadWith([](zdxLayerDesc& d) { d = DescribeLayer(zdxShape_Cubemap), d.TextureSize.h = 32; })},
+        {"8 mip levels for 64 pixels, which have 7", quadWith([](zdxLayerDesc& d) { d.MipLevels = 8; })},
+        {"a negative mip count", quadWith([](zdxLayerDesc& d) { d.MipLevels = -1; })},
+        {"2 mip levels of a multisampled image", quadWith([](zdxLayerDesc& d) { d.SampleCount = 4, d.MipLevels = 2; })},
+        {"0 samples", quadWith([](zdxLayerDesc& d) { d.SampleCount = 0; })},
+        {"3 samples", quadWith([](zdxLayerDesc& d) { d.SampleCount = 3; })},
+        {"8 samples, beyond the views' maximum of 4", quadWith([](zdxLayerDesc& d) { d.SampleCount = 8; })},
+        {"a depth format for a colour texture", quadWith([](zdxLayerDesc& d) { d.Format = zdxTextureFormat_D16; })},
+        {"an unknown layout", quadWith([](zdxLayerDesc& d) { d.Layout = 4; })},
+        {"a colour format for the depth", eyesWith([](zdxLayerDesc& d) { d.DepthFormat = zdxTextureFormat_R8G8B8A8; })},
+        {"a field of view that is not a number", eyesWith([](zdxLayerDesc& d) { d.Fov[1].LeftTan = kNaN; })},
+        {"a colour format for the depth of a layer",
+         [&] { return zdx_SetupLayerDepth(nullptr, zdxTextureFormat_R16G16B16A16_FP, m_eyeLayer.id); }},
+        {"a queued set-up of an empty size",
+         [&] {
+             int32_t slot = 0;
+             const zdxLayerDesc empty = Changed(quad, [](zdxLayerDesc& d) { d.TextureSize = {0, 0}; });
+             return zdx_EnqueueSetupLayer2(&empty, 0, &slot);
+         }},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+}
+
+TEST_F(BadValues, Submits) {
+    const Support::TestLayer quadLayer = SetupLayer(zdxShape_Quad);
+    const Support::TestLayer cylinderLayer = SetupLayer(zdxShape_Cylinder);
+    const zdxLayerSubmit quad = Submit(quadLayer);
+    const zdxLayerSubmit cylinder = Submit(cylinderLayer);
+    const auto quadWith = [&](auto change) { return [=, this] { return EndWith(Changed(quad, change)); }; };
+    const auto cylinderWith = [&](auto change) { return [=, this] { return EndWith(Changed(cylinder, change)); }; };
+    const auto normalized = [](zdxLayerSubmit& s) { s.UseNormalizedRects = zdxBool_True; };
+
+    const BadValue rows[] = {
+        {"an orientation that is not a number", quadWith([](zdxLayerSubmit& s) { s.Pose.Orientation.y = kNaN; })},
+        {"an infinite orientation", quadWith([](zdxLayerSubmit& s) { s.Pose.Orientation.w = kInfinity; })},
+        {"a zero orientation", quadWith([](zdxLayerSubmit& s) {
+             s.Pose.Orientation = {0, 0, 0, 0};
+         })},
+        // OpenXR allows lengths within 1% of one.
+        {"an orientation of length 1.02", quadWith([](zdxLayerSubmit& s) {
+             s.Pose.Orientation = {0, 0, 0, 1.02f};
+         })},
+        {"a position that is not a number", quadWith([](zdxLayerSubmit& s) { s.Pose.Position.z = kNaN; })},
+        {"an infinite size", quadWith([](zdxLayerSubmit& s) { s.Shape.Quad.Size.w = kInfinity; })},
+        {"a size that is not a number", quadWith([](zdxLayerSubmit& s) { s.Shape.Quad.Size.h = kNaN; })},
+        {"a negative size", quadWith([](zdxLayerSubmit& s) { s.Shape.Quad.Size.w = -1; })},
+        {"a viewport at a negative x", quadWith([](zdxLayerSubmit& s) { s.ViewportRect[0].Pos.x = -1; })},
+        {"a viewport at INT_MIN", quadWith([](zdxLayerSubmit& s) { s.ViewportRect[1].Pos.y = kMin; })},
+        {"a viewport INT_MAX wide", quadWith([](zdxLayerSubmit& s) { s.ViewportRect[0].Size.w = kMax; })},
+        {"a viewport one pixel too wide",
+         quadWith([](zdxLayerSubmit& s) { s.ViewportRect[1].Pos.x = 1, s.ViewportRect[1].Size.w = 64; })},
+        {"an empty viewport", quadWith([](zdxLayerSubmit& s) { s.ViewportRect[0].Size.h = 0; })},
+        {"normalized rectangles flagged with 2", quadWith([](zdxLayerSubmit& s) { s.UseNormalizedRects = 2; })},
+        {"a blend override flagged with -1", quadWith([](zdxLayerSubmit& s) { s.BlendFactorOverride = -1; })},
+        {"a normalized rectangle that is not a number",
+         quadWith([=](zdxLayerSubmit& s) { normalized(s), s.NormalizedRect[0].Pos.x = kNaN; })},
+        {"a normalized rectangle far outside", quadWith([=](zdxLayerSubmit& s) {
+             normalized(s), s.NormalizedRect[1] = {{0.5f, 0.5f}, {2, 2}};
+         })},
+        {"a normalized rectangle too small to hold a pixel",
+         quadWith([=](zdxLayerSubmit& s) { normalized(s), s.NormalizedRect[0].Size.w = 0.01f; })},
+        {"an infinite texture offset",
+         quadWith([=](zdxLayerSubmit& s) { normalized(s), s.TextureScaleOffset[0].z = kInfinity; })},
+        {"a texture scale of 0", quadWith([=](zdxLayerSubmit& s) { normalized(s), s.TextureScaleOffset[1].y = 0; })},
+        {"a texture stage past the last", quadWith([=](zdxLayerSubmit& s) { s.TextureStage = quadLayer.stageCount; })},
+        {"a negative texture stage", quadWith([](zdxLayerSubmit& s) { s.TextureStage = -1; })},
+        {"a colour scale that is not a number", quadWith([](zdxLayerSubmit& s) { s.ColorScale.x = kNaN; })},
+        {"an infinite colour offset", quadWith([](zdxLayerSubmit& s) { s.ColorOffset.w = -kInfinity; })},
+        {"a negative cylinder radius", cylinderWith([](zdxLayerSubmit& s) { s.Shape.Cylinder.Radius = -1; })},
+        {"an infinite cylinder radius", cylinderWith([](zdxLayerSubmit& s) { s.Shape.Cylinder.Radius = kInfinity; })},
+        {"a cylinder height of 0", cylinderWith([](zdxLayerSubmit& s) { s.Shape.Cylinder.Size.h = 0; })},
+        {"a bad submit first, which leaves the eye buffers",
+         [&] { return EndWith(Changed(quad, [](zdxLayerSubmit& s) { s.Pose.Orientation.x = kNaN; }), true); }},
+        {"eye buffers whose field of view is not a number",
+         [&] {
+             zdxLayerSubmit eyes = Submit(m_eyeLayer);
+             eyes.Fov[0].UpTan = kNaN;
+             return EndWithBadEyes(eyes, Submit(quadLayer));
+         }},
+        {"a null submit among good ones",
+         [&] {
+             BeginFrame();
+             const zdxLayerSubmit eyes = Submit(m_eyeLayer);
+             const zdxLayerSubmit* const submits[] = {&eyes, nullptr};
+             return zdx_EndFrame4(m_frameIndex++, submits, 2, nullptr);
+         }},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+}
+
+TEST_F(BadValues, DepthOfEyeBuffers) {
+    ASSERT_EQ(zdx_SetupLayerDepth(nullptr, zdxTextureFormat_D24_S8, m_eyeLayer.id), zdxResult_Success);
+    const zdxLayerSubmit quad = Submit(SetupLayer(zdxShape_Quad));
+    const auto eyesWith = [&](auto change) {
+        return [=, this] { return EndWithBadEyes(Changed(Submit(m_eyeLayer), change), quad); };
+    };
+    const BadValue rows[] = {
+        {"a near distance that is not a number", eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = kNaN; })},
+        {"a negative far distance", eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthFar = -100; })},
+        {"a far distance equal to the near",
+         eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = s.Shape.EyeFov.DepthFar = 5; })},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+}
+
+// A queued submit that is refused leaves the one before it in place, which the merged frames go on showing.
+TEST_F(BadValues, QueuedSubmits) {
+    int32_t slot = 0;
+    const zdxLayerDesc quadDesc = DescribeLayer(zdxShape_Quad);
+    const auto runMergedFrame = [&] {
+        const uint64_t before = Sim::LastFrame().number;
+        BeginFrame();
+        zdxLayerSubmit eyes = Submit(m_eyeLayer);
+        eyes.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
+        const zdxResult result = EndFrame({eyes});
+        EXPECT_EQ(Sim::LastFrame().number, before + 1);
+        return result;
+    };
+    for (int frame = 0; frame < 2 && slot <= 0; ++frame) {
+        ASSERT_EQ(zdx_EnqueueSetupLayer2(&quadDesc, 0, &slot), zdxResult_Success);
+        ASSERT_EQ(runMergedFrame(), zdxResult_Success);
+    }
+    ASSERT_EQ(zdx_EnqueueSetupLayer2(&quadDesc, 0, &slot), zdxResult_Success);
+    ASSERT_GT(slot, 0);
+
+    const zdxPosef ahead{{0, 0, 0, 1}, {0, 0, -2}};
+    const zdxVector3f size{1, 1, 1};
+    const zdxVector4f rects[4] = {{0, 0, 1, 1}, {0, 0, 1, 1}, {1, 1, 0, 0}, {1, 1, 0, 0}};
+    const zdxVector4f white{1, 1, 1, 1};
+    const zdxVector4f none{0, 0, 0, 0};
+    ASSERT_EQ(zdx_EnqueueSubmitLayer(0, nullptr, nullptr, slot, 0, &ahead, &size, 0), zdxResult_Success);
+    ASSERT_EQ(runMergedFrame(), zdxResult_Success);
+    ASSERT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the eye buffers and both eyes of the queued quad";
+
+    const auto enqueue = [&](zdxPosef pose, zdxVector3f extent) {
+        return [=, &slot] {
+            const zdxResult result = zdx_EnqueueSubmitLayer(0, nullptr, nullptr, slot, 0, &pose, &extent, 0);
+            EXPECT_EQ(runMergedFrame(), zdxResult_Success);
+            EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the submit before it is still drawn";
+            return result;
+        };
+    };
+    const auto enqueue2 = [&](std::array<zdxVector4f, 4> parts, zdxVector4f scale) {
+        return [=, &slot] {
+            const zdxResult result = zdx_EnqueueSubmitLayer2(0, nullptr, nullptr, slot, 0, &ahead, &size, 0,
+                                                             zdxBool_True, parts.data(), zdxBool_True, &scale, &none);
+            EXPECT_EQ(runMergedFrame(), zdxResult_Success);
+            EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the submit before it is still drawn";
+            return result;
+        };
+    };
+    const std::array<zdxVector4f, 4> whole{rects[0], rects[1], rects[2], rects[3]};
+    const Support::TestLayer quad = SetupLayer(zdxShape_Quad);
+    const BadValue rows[] = {
+        {"a bad first submit that asks for the queued layers",
+         [&] {
+             zdxLayerSubmit bad = Submit(quad);
+             bad.Pose.Orientation.w = kNaN;
+             bad.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
+             BeginFrame();
+             const zdxResult result = EndFrame({bad, Submit(m_eyeLayer)});
+             EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the queued quad and the eye buffers";
+             return result;
+         }},
+        {"a queued orientation that is not a number", enqueue({{0, 0, kNaN, 1}, {0, 0, -2}}, size)},
+        {"a queued orientation of length 2", enqueue({{0, 0, 0, 2}, {0, 0, -2}}, size)},
+        {"an infinite queued position", enqueue({{0, 0, 0, 1}, {kInfinity, 0, -2}}, size)},
+        {"a queued size that is not a number", enqueue(ahead, {kNaN, 1, 1})},
+        {"a queued normalized rectangle far outside",
+         enqueue2({zdxVector4f{0.5f, 0.5f, 3, 3}, rects[1], rects[2], rects[3]}, white)},
+        {"a queued texture scale of 0", enqueue2({rects[0], rects[1], zdxVector4f{0, 1, 0, 0}, rects[3]}, white)},
+        {"a queued colour scale that is not a number", enqueue2(whole, {1, kNaN, 1, 1})},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+}
+
+TEST_F(BadValues, FrameStepsOutOfOrder) {
+    const zdxLayerSubmit* eyes = nullptr;
+    zdxLayerSubmit eyeSubmit{};
+    const auto prepare = [&] {
+        eyeSubmit = Submit(m_eyeLayer);
+        eyes = &eyeSubmit;
+    };
+    const auto finish = [&](int32_t frame) {
+        EXPECT_EQ(zdx_EndFrame4(frame, &eyes, 1, nullptr), zdxResult_Success);
+        m_frameIndex = frame + 1;
+    };
+    const BadValue rows[] = {
+        {"a second wait before the begin",
+         [&] {
+             const int32_t frame = m_frameIndex;
+             prepare();
+             EXPECT_EQ(zdx_WaitToBeginFrame(frame), zdxResult_Success);
+             const zdxResult result = zdx_WaitToBeginFrame(frame);
+             EXPECT_EQ(zdx_BeginFrame4(frame, nullptr), zdxResult_Success);
+             finish(frame);
+             return result;
+         },
+         zdxResult_WrongState},
+        {"a begin without a wait",
+         [&] {
+             const int32_t frame = m_frameIndex;
+             prepare();
+             const zdxResult result = zdx_BeginFrame4(frame, nullptr);
+             EXPECT_EQ(zdx_WaitToBeginFrame(frame), zdxResult_Success);
+             EXPECT_EQ(zdx_BeginFrame4(frame, nullptr), zdxResult_Success);
+             finish(frame);
+             return result;
+         },
+         zdxResult_WrongState},
+        {"a second begin",
+         [&] {
+             const int32_t frame = m_frameIndex;
+             prepare();
+             EXPECT_EQ(zdx_WaitToBeginFrame(frame), zdxResult_Success);
+             EXPECT_EQ(zdx_BeginFrame4(frame, nullptr), zdxResult_Success);
+             const zdxResult result = zdx_BeginFrame4(frame, nullptr);
+             finish(frame);
+             return result;
+         },
+         zdxResult_WrongState},
+        {"the end of a frame five ahead of the begun one",
+         [&] {
+             const int32_t frame = m_frameIndex;
+             prepare();
+             const uint64_t before = Sim::LastFrame().number;
+             EXPECT_EQ(zdx_WaitToBeginFrame(frame), zdxResult_Success);
+             EXPECT_EQ(zdx_BeginFrame4(frame, nullptr), zdxResult_Success);
+             const zdxResult result = zdx_EndFrame4(frame + 5, &eyes, 1, nullptr);
+             EXPECT_EQ(Sim::LastFrame().number, before) << "no frame was ended";
+             finish(frame);
+             return result;
+         },
+         zdxResult_WrongState},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+    EXPECT_EQ(Sim::CallCount("xrBeginFrame"), Sim::CallCount("xrWaitFrame")) << "no begin reached the runtime alone";
+}
+
+TEST_F(BadValues, OldestFunctions) {
+    const auto asResult = [](zdxBool succeeded) { return succeeded ? zdxResult_Success : zdxResult_InvalidArgument; };
+    const BadValue rows[] = {
+        {"a near distance that is not a number", [] { return zdx_SetDepthProjInfo(kNaN, 100, zdxBool_True); }},
+        {"a negative far distance", [] { return zdx_SetDepthProjInfo(0.1f, -100, zdxBool_True); }},
+        {"equal distances", [] { return zdx_SetDepthProjInfo(5, 5, zdxBool_True); }},
+        {"an eye texture scale that is not a number", [=] { return asResult(zdx_SetEyeTextureScale(kNaN)); }},
+        {"an infinite viewport scale", [=] { return asResult(zdx_SetEyeViewportScale(kInfinity)); }},
+        {"an eye texture of width 0",
+         [=, this] {
+             void* texture = nullptr;
+             const zdxResult result = asResult(
+                 zdx_SetupEyeTexture2(zdxEye_Left, 0, LayerDevice(), 432, 0, 1, zdxTextureFormat_R8G8B8A8, &texture));
+             EXPECT_EQ(texture, nullptr);
+             return result;
+         }},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+    EXPECT_EQ(zdx_GetEyeTextureScale(), 1);
+    EXPECT_EQ(zdx_GetEyeViewportScale(), 1);
+}
+
+TEST_F(BadValues, HeadPoses) {
+    const auto modify = [](zdxQuaternionf rotation, zdxVector3f translation) {
+        return [=] {
+            const zdxResult result = zdx_SetHeadPoseModifier(&rotation, &translation);
+            zdxQuaternionf kept{};
+            zdxVector3f moved{1, 1, 1};
+            EXPECT_EQ(zdx_GetHeadPoseModifier(&kept, &moved), zdxResult_Success);
+            EXPECT_EQ(kept.w, 1) << "the modifier is still the identity";
+            EXPECT_EQ(moved.x, 0);
+            return result;
+        };
+    };
+    const BadValue rows[] = {
+        {"a modifier rotation that is not a number", modify({kNaN, 0, 0, 1}, {})},
+        {"a zero modifier rotation", modify({0, 0, 0, 0}, {})},
+        {"an infinite modifier translation", modify({0, 0, 0, 1}, {0, kInfinity, 0})},
+        {"a pose time that is infinite",
+         [] {
+             zdxPoseStatef pose;
+             return zdx_GetNodePoseStateAtTime(std::numeric_limits<double>::infinity(), zdxNode_Head, &pose);
+         }},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+    zdxPoseStatef head;
+    ASSERT_EQ(zdx_GetNodePoseState3(zdxStateSource_Frame, zdxFrameIndex_Current, zdxNode_Head, &head),
+              zdxResult_Success);
+    EXPECT_FALSE(std::isnan(head.Pose.Orientation.w));
+}
+
+// The one log line of a refusal names the exported function and the field.
+TEST_F(BadValues, AreLoggedUnderTheFunctionAndTheField) {
+    const zdxLayerDesc empty = Changed(DescribeLayer(zdxShape_Quad), [](zdxLayerDesc& d) { d.TextureSize.w = 0; });
+    const zdxPosef lost{{0, 0, 0, 0}, {}};
+    const zdxVector3f size{1, 1, 1};
+    const zdxQuaternionf zero{};
+    const zdxVector3f still{};
+    zdxLayerSubmit bad = Submit(m_eyeLayer);
+    bad.ColorScale.y = kNaN;
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] {
+             int32_t id = 0;
+             zdx_SetupLayer(LayerDevice(), &empty, &id);
+         },
+         "zdx_SetupLayer: invalid TextureSize"},
+        {[&] {
+             int32_t slot = 0;
+             zdx_EnqueueSetupLayer2(&empty, 0, &slot);
+         },
+         "zdx_EnqueueSetupLayer2: invalid TextureSize"},
+        {[&] { zdx_SetupLayerDepth(nullptr, zdxTextureFormat_R8G8B8A8, m_eyeLayer.id); },
+         "zdx_SetupLayerDepth: invalid depthFormat"},
+        {[&] { zdx_EnqueueSubmitLayer(0, nullptr, nullptr, m_eyeLayer.id + 100, 0, &lost, &size, 0); },
+         "zdx_EnqueueSubmitLayer: invalid pose"},
+        {[&] { zdx_SetHeadPoseModifier(&zero, &still); }, "zdx_SetHeadPoseModifier: invalid rotation"},
+        {[&] {
+             zdxPoseStatef pose;
+             zdx_GetNodePoseStateAtTime(kInfinity, zdxNode_Head, &pose);
+         },
+         "zdx_GetNodePoseStateAtTime: invalid seconds"},
+        {[&] {
+             BeginFrame();
+             EndFrame({bad, Submit(SetupLayer(zdxShape_Quad))});
+         },
+         "zdx_EndFrame4: invalid ColorScale"},
+    };
+    for (const auto& [call, line] : cases) {
+        m_log.Clear();
+        call();
+        EXPECT_THAT(m_log.Errors(), ElementsAre(StartsWith(line)));
+    }
+}
+
+}  // namespace
