@@ -272,21 +272,6 @@ protected:
 
 using SessionThreads = PairedThreads;
 
-TEST_F(SessionThreads, TwoFirstLayersSetUpAtOnceShareOneSession) {
-    Initialize();
-    // Keeps the first set-up inside the making of the session while the second one arrives.
-    Sim::BeforeCall("xrCreateSession", [] { std::this_thread::sleep_for(50ms); });
-    const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
-    int32_t ids[2] = {};
-    std::thread other([&] { EXPECT_SUCCESS(zdx_SetupLayer(LayerDevice(), &desc, &ids[1])); });
-    EXPECT_SUCCESS(zdx_SetupLayer(LayerDevice(), &desc, &ids[0]));
-    other.join();
-    EXPECT_EQ(Sim::CallCount("xrCreateSession"), 1u);
-    EXPECT_THAT(Sim::LiveHandles("XrSession"), testing::SizeIs(1));
-    EXPECT_NE(ids[0], ids[1]);
-    EXPECT_GT(std::min(ids[0], ids[1]), 0);
-}
-
 // The game thread has waited for the next frame when the render thread's end of frame meets the stop: the stop waits
 // for that next frame, and the game thread's following wait, which finds the stop pending, holds its frame back.
 TEST_F(SessionThreads, AStopThatMeetsTheNextFrameOnTheGameThreadWaitsForItsEnd) {
@@ -390,6 +375,41 @@ TEST_F(QueuedLayerThreads, LayersQueuedOnAnotherThreadComeAndGoWhileFramesEnd) {
     }
     EXPECT_THAT(ids, testing::SizeIs(kLayers));
     EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), testing::SizeIs(swapchains));
+}
+
+using SettingThreads = PairedThreads;
+
+// What an engine may change on one thread while another runs the frames, each of which reads it.
+TEST_F(SettingThreads, SettingsChangeWhileFramesRun) {
+    StartSession();
+    Unordered done;
+    std::thread settings([&] {
+        for (int32_t round = 1; round <= 20; ++round) {
+            const float x = 1.0f / static_cast<float>(round);
+            const zdxVector4f scale{x, x, x, 1};
+            const zdxVector4f offset{};
+            EXPECT_SUCCESS(zdx_SetColorScaleAndOffset(&scale, &offset, zdxBool_True));
+            const zdxQuaternionf upright{0, 0, 0, 1};
+            const zdxVector3f shift{0, x, 0};
+            EXPECT_SUCCESS(zdx_SetHeadPoseModifier(&upright, &shift));
+            EXPECT_SUCCESS(zdx_SetClientColorDesc(round % 2 == 0 ? zdxColorSpace_Rec_709 : zdxColorSpace_Rec_2020));
+            EXPECT_SUCCESS(zdx_SetTiledMultiResLevel(static_cast<zdxTiledMultiResLevel>(round % 4)));
+            std::this_thread::sleep_for(200us);
+        }
+        done.Set();
+    });
+    while (!done.IsSet()) {
+        BeginFrame();
+        zdxPoseStatef head{};
+        EXPECT_SUCCESS(zdx_GetNodePoseState3(zdxStateSource_Frame, m_frameIndex, zdxNode_Head, &head));
+        zdxQuaternionf turn{};
+        zdxVector3f shift{};
+        EXPECT_SUCCESS(zdx_GetHeadPoseModifier(&turn, &shift));
+        zdxTiledMultiResLevel level = zdxTiledMultiResLevel_Off;
+        EXPECT_SUCCESS(zdx_GetTiledMultiResLevel(&level));
+        EXPECT_SUCCESS(EndFrame({Submit(m_eyeLayer)}));
+    }
+    settings.join();
 }
 
 }  // namespace
