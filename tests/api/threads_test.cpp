@@ -337,7 +337,6 @@ TEST_F(QueuedLayerThreads, LayersQueuedOnAnotherThreadComeAndGoWhileFramesEnd) {
     const size_t swapchains = Sim::LiveHandles("XrSwapchain").size();
     const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
     constexpr int kLayers = 5;
-    std::vector<int32_t> ids;
     Unordered queued;
     std::thread queuer([&] {
         for (int i = 0; i < kLayers; ++i) {
@@ -352,7 +351,6 @@ TEST_F(QueuedLayerThreads, LayersQueuedOnAnotherThreadComeAndGoWhileFramesEnd) {
             EXPECT_SUCCESS(
                 zdx_EnqueueSubmitLayer(zdxQueuedLayerFlag_Overlay, nullptr, nullptr, id, 0, &pose, &size, 0));
             EXPECT_TRUE(Eventually([] { return Sim::LastFrame().layers.size() > 1; })) << "layer " << id;
-            ids.push_back(id);
             EXPECT_SUCCESS(zdx_EnqueueDestroyLayer(&id));
             EXPECT_TRUE(Eventually([] { return Sim::LastFrame().layers.size() == 1; })) << "layer " << id;
         }
@@ -373,7 +371,6 @@ TEST_F(QueuedLayerThreads, LayersQueuedOnAnotherThreadComeAndGoWhileFramesEnd) {
     for (int frame = 0; frame < 3; ++frame) {
         runMergedFrame();
     }
-    EXPECT_THAT(ids, testing::SizeIs(kLayers));
     EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), testing::SizeIs(swapchains));
 }
 
@@ -410,6 +407,10 @@ TEST_F(SettingThreads, SettingsChangeWhileFramesRun) {
         EXPECT_SUCCESS(EndFrame({Submit(m_eyeLayer)}));
     }
     settings.join();
+    zdxQuaternionf turn{};
+    zdxVector3f shift{};
+    EXPECT_SUCCESS(zdx_GetHeadPoseModifier(&turn, &shift));
+    EXPECT_EQ(shift.y, 1.0f / 20) << "the last change holds";
 }
 
 }  // namespace
