@@ -30,11 +30,11 @@ thread_local int t_depth = 0;
 
 }  // namespace
 
-UnseenSync::UnseenSync() {
+void BeginUnseenSync() {
     AnnotateIgnoreSyncBegin(__FILE__, __LINE__);
 }
 
-UnseenSync::~UnseenSync() {
+void EndUnseenSync() {
     AnnotateIgnoreSyncEnd(__FILE__, __LINE__);
 }
 
@@ -66,8 +66,8 @@ void HappensAfter(const void* token) {
 
 namespace Sim::Detail {
 
-UnseenSync::UnseenSync() = default;
-UnseenSync::~UnseenSync() = default;
+void BeginUnseenSync() {}
+void EndUnseenSync() {}
 void BeginUnseenAccesses() {}
 void EndUnseenAccesses() {}
 void HappensBefore(const void*) {}

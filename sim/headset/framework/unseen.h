@@ -10,11 +10,14 @@
 
 namespace Sim::Detail {
 
+void BeginUnseenSync();
+void EndUnseenSync();
+
 // Around an operation of the lock's mutex or condition.
 class UnseenSync {
 public:
-    UnseenSync();
-    ~UnseenSync();
+    UnseenSync() { BeginUnseenSync(); }
+    ~UnseenSync() { EndUnseenSync(); }
     UnseenSync(const UnseenSync&) = delete;
     UnseenSync& operator=(const UnseenSync&) = delete;
 };
