@@ -4,8 +4,10 @@
 // the same time. The headset's lock would, if the sanitizer saw it, and every pair of the library's threads calls the
 // headset all the time, so a lock missing in the library would go unnoticed. So the sanitizer sees neither the taking
 // nor the giving back of the headset's lock, nor what a thread reads and writes while it holds it: that is the
-// headset's own state, which the lock keeps consistent. What the headset does meanwhile to synchronise with others,
-// such as the graphics driver's threads, the sanitizer still sees. Without the sanitizer, all of this is nothing.
+// headset's own state, which the lock keeps consistent, and the records that the library hands in or gets back, which
+// go unchecked there as inside a runtime built without the sanitizer. What the headset does meanwhile to synchronise
+// with others, such as the graphics driver's threads, the sanitizer still sees. Without the sanitizer, all of this is
+// nothing.
 #pragma once
 
 namespace Sim::Detail {
