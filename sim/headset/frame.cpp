@@ -2,6 +2,7 @@
 
 #include "sim/headset/clock.h"
 #include "sim/headset/framework/feature.h"
+#include "sim/headset/framework/unseen.h"
 #include "sim/headset/session.h"
 #include "sim/headset/system.h"
 
@@ -35,6 +36,8 @@ XrResult WaitFrame(XrSession handle, const XrFrameWaitInfo* waitInfo, XrFrameSta
             "the frame that was waited for before is never begun");
 
     Session& session = GetRunningSession(handle);
+    // A real runtime, too, learns of the begin that it waited for through its own synchronisation.
+    Detail::HappensAfter(&session);
     session.frameWaited = true;
     session.beginFrameFailed = false;
     display.predictedTime = std::max(display.predictedTime, Now()) + display.period;
@@ -49,6 +52,7 @@ XrResult BeginFrame(XrSession handle, const XrFrameBeginInfo* beginInfo) {
     CheckOptional(beginInfo, XR_TYPE_FRAME_BEGIN_INFO);
     Require(session.frameWaited, XR_ERROR_CALL_ORDER_INVALID, "no frame was waited for");
     session.frameWaited = false;
+    Detail::HappensBefore(&session);
     return std::exchange(session.frameBegun, true) ? XR_FRAME_DISCARDED : XR_SUCCESS;
 }
 

@@ -1,6 +1,8 @@
 // What only the Direct3D back ends do.
 
+#include <chrono>
 #include <deque>
+#include <thread>
 
 #include "sim/gpu/direct3d.h"
 #include "sim/headset/foveation.h"
@@ -171,6 +173,25 @@ TEST_P(Direct3D11, ViewsSuitTheirTextures) {
             EXPECT_EQ(viewDesc.Texture2D.MipLevels, static_cast<UINT>(c.mipLevels));
         }
     }
+}
+
+// Only a Direct3D engine may bring its device with its first layer, and so make the session then.
+using Direct3DThreads = Direct3D;
+
+INSTANTIATE_TEST_SUITE_P(, Direct3DThreads, testing::Values(zdxApiType_D3D11, zdxApiType_D3D12), Support::ApiName);
+
+TEST_P(Direct3DThreads, TwoFirstLayersSetUpAtOnceShareOneSession) {
+    ASSERT_EQ(zdx_Initialize3(m_api, nullptr, nullptr, 0, &m_version), zdxResult_Success);
+    // Keeps the first set-up inside the making of the session while the second one arrives.
+    Sim::BeforeCall("xrCreateSession", [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    void* device = LayerDevice();
+    const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
+    int32_t ids[2] = {};
+    std::thread other([&] { EXPECT_EQ(zdx_SetupLayer(device, &desc, &ids[1]), zdxResult_Success); });
+    EXPECT_EQ(zdx_SetupLayer(device, &desc, &ids[0]), zdxResult_Success);
+    other.join();
+    EXPECT_EQ(Sim::CallCount("xrCreateSession"), 1u);
+    EXPECT_NE(ids[0], ids[1]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -241,6 +242,176 @@ TEST_P(EngineThreads, RunThroughRecentersAndStops) {
 
 INSTANTIATE_TEST_SUITE_P(, EngineThreads, testing::Values(Lead::Always, Lead::Sometimes),
                          [](const auto& run) { return run.param == Lead::Always ? "AlwaysAhead" : "SometimesAhead"; });
+
+// Tells another thread that something has happened without ordering the two threads, as two engine threads that only
+// happen to run at the same time are not ordered: only the library's own locks may order them here.
+class Unordered {
+public:
+    void Set() { m_set.store(true, std::memory_order_relaxed); }
+
+    bool IsSet() const { return m_set.load(std::memory_order_relaxed); }
+
+    void Await() const {
+        while (!m_set.load(std::memory_order_relaxed)) {
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    std::atomic<bool> m_set = false;
+};
+
+// Two threads at a time on one of the library's paths; the thread sanitizer judges what the library shares on it.
+class PairedThreads : public HeadsetTest {
+protected:
+    // The log's lock would order the threads, and so hide races.
+    void SetUp() override {
+        zdx_SetLogCallback2([](int32_t, const char*, size_t) {});
+    }
+};
+
+using SessionThreads = PairedThreads;
+
+// The game thread has waited for the next frame when the render thread's end of frame meets the stop: the stop waits
+// for that next frame, and the game thread's following wait, which finds the stop pending, holds its frame back.
+TEST_F(SessionThreads, AStopThatMeetsTheNextFrameOnTheGameThreadWaitsForItsEnd) {
+    StartSession();
+    RunFrame();
+    const int32_t first = m_frameIndex;
+    const uint64_t framesBefore = Sim::LastFrame().number;
+    EXPECT_SUCCESS(zdx_WaitToBeginFrame(first));
+    EXPECT_SUCCESS(zdx_Update3(zdxStateSource_Frame, first, 0));
+    EXPECT_SUCCESS(zdx_BeginFrame4(first, nullptr));
+
+    std::promise<void> nextWaited;
+    Unordered firstEnded;
+    std::thread game([&] {
+        EXPECT_SUCCESS(zdx_WaitToBeginFrame(first + 1));
+        EXPECT_SUCCESS(zdx_Update3(zdxStateSource_Frame, first + 1, 0));
+        nextWaited.set_value();
+        firstEnded.Await();
+        EXPECT_SUCCESS(zdx_WaitToBeginFrame(first + 2));
+    });
+    nextWaited.get_future().wait();
+    Sim::TakeOff();
+    EXPECT_SUCCESS(EndFrame(first, {Submit(m_eyeLayer, first)}));
+    firstEnded.Set();
+    game.join();
+    EXPECT_EQ(Sim::CallCount("xrEndSession"), 0u) << "the next frame is still in flight";
+
+    for (const int32_t frame : {first + 1, first + 2}) {
+        EXPECT_SUCCESS(zdx_BeginFrame4(frame, nullptr));
+        EXPECT_SUCCESS(EndFrame(frame, {Submit(m_eyeLayer, frame)}));
+    }
+    EXPECT_EQ(Sim::CallCount("xrEndSession"), 1u);
+    EXPECT_EQ(Sim::SessionState(), XR_SESSION_STATE_IDLE);
+    EXPECT_EQ(Sim::LastFrame().number, framesBefore + 2) << "the held-back frame reached the runtime";
+    EXPECT_EQ(Sim::CallCount("xrEndFrame"), Sim::CallCount("xrWaitFrame"));
+}
+
+using FrameStepThreads = PairedThreads;
+
+TEST_F(FrameStepThreads, TwoThreadsUpdateTheSameFramesAtOnce) {
+    StartSession();
+    RunFrame();
+    BeginFrame();
+    const auto update = [frame = m_frameIndex] {
+        for (int round = 0; round < 20; ++round) {
+            for (const zdxStateSource source : {zdxStateSource_Frame, zdxStateSource_Latest}) {
+                EXPECT_SUCCESS(zdx_Update3(source, source == zdxStateSource_Frame ? frame : 0, 0));
+                zdxPoseStatef head{};
+                EXPECT_SUCCESS(zdx_GetNodePoseState3(source, frame, zdxNode_Head, &head));
+            }
+        }
+    };
+    std::thread other(update);
+    update();
+    other.join();
+    EXPECT_SUCCESS(EndFrame({Submit(m_eyeLayer)}));
+}
+
+using QueuedLayerThreads = PairedThreads;
+
+TEST_F(QueuedLayerThreads, LayersQueuedOnAnotherThreadComeAndGoWhileFramesEnd) {
+    StartSession();
+    const size_t swapchains = Sim::LiveHandles("XrSwapchain").size();
+    const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
+    constexpr int kLayers = 5;
+    Unordered queued;
+    std::thread queuer([&] {
+        for (int i = 0; i < kLayers; ++i) {
+            int32_t id = 0;
+            // The id arrives with the first call after a frame's end has run the set-up.
+            while (id == 0) {
+                EXPECT_SUCCESS(zdx_EnqueueSetupLayer(&desc, &id));
+                std::this_thread::sleep_for(100us);
+            }
+            const zdxPosef pose{{0, 0, 0, 1}, {0, 0, -1}};
+            const zdxVector3f size{1, 1, 0};
+            EXPECT_SUCCESS(
+                zdx_EnqueueSubmitLayer(zdxQueuedLayerFlag_Overlay, nullptr, nullptr, id, 0, &pose, &size, 0));
+            EXPECT_TRUE(Eventually([] { return Sim::LastFrame().layers.size() > 1; })) << "layer " << id;
+            EXPECT_SUCCESS(zdx_EnqueueDestroyLayer(&id));
+            EXPECT_TRUE(Eventually([] { return Sim::LastFrame().layers.size() == 1; })) << "layer " << id;
+        }
+        queued.Set();
+    });
+    // A frame of the eye layer alone that asks for the queued layers.
+    const auto runMergedFrame = [this] {
+        zdxLayerSubmit eye = Submit(m_eyeLayer);
+        eye.LayerSubmitFlags = zdxLayerSubmitFlag_MergeQueuedLayers;
+        BeginFrame();
+        EXPECT_SUCCESS(EndFrame({eye}));
+    };
+    while (!queued.IsSet()) {
+        runMergedFrame();
+    }
+    queuer.join();
+    // A destroyed layer goes two frames after it has left the picture.
+    for (int frame = 0; frame < 3; ++frame) {
+        runMergedFrame();
+    }
+    EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), testing::SizeIs(swapchains));
+}
+
+using SettingThreads = PairedThreads;
+
+// What an engine may change on one thread while another runs the frames, each of which reads it.
+TEST_F(SettingThreads, SettingsChangeWhileFramesRun) {
+    StartSession();
+    Unordered done;
+    std::thread settings([&] {
+        for (int32_t round = 1; round <= 20; ++round) {
+            const float x = 1.0f / static_cast<float>(round);
+            const zdxVector4f scale{x, x, x, 1};
+            const zdxVector4f offset{};
+            EXPECT_SUCCESS(zdx_SetColorScaleAndOffset(&scale, &offset, zdxBool_True));
+            const zdxQuaternionf upright{0, 0, 0, 1};
+            const zdxVector3f shift{0, x, 0};
+            EXPECT_SUCCESS(zdx_SetHeadPoseModifier(&upright, &shift));
+            EXPECT_SUCCESS(zdx_SetClientColorDesc(round % 2 == 0 ? zdxColorSpace_Rec_709 : zdxColorSpace_Rec_2020));
+            EXPECT_SUCCESS(zdx_SetTiledMultiResLevel(static_cast<zdxTiledMultiResLevel>(round % 4)));
+            std::this_thread::sleep_for(200us);
+        }
+        done.Set();
+    });
+    while (!done.IsSet()) {
+        BeginFrame();
+        zdxPoseStatef head{};
+        EXPECT_SUCCESS(zdx_GetNodePoseState3(zdxStateSource_Frame, m_frameIndex, zdxNode_Head, &head));
+        zdxQuaternionf turn{};
+        zdxVector3f shift{};
+        EXPECT_SUCCESS(zdx_GetHeadPoseModifier(&turn, &shift));
+        zdxTiledMultiResLevel level = zdxTiledMultiResLevel_Off;
+        EXPECT_SUCCESS(zdx_GetTiledMultiResLevel(&level));
+        EXPECT_SUCCESS(EndFrame({Submit(m_eyeLayer)}));
+    }
+    settings.join();
+    zdxQuaternionf turn{};
+    zdxVector3f shift{};
+    EXPECT_SUCCESS(zdx_GetHeadPoseModifier(&turn, &shift));
+    EXPECT_EQ(shift.y, 1.0f / 20) << "the last change holds";
+}
 
 }  // namespace
 }  // namespace Support

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "sim/headset/framework/unseen.h"
+
 namespace Sim {
 namespace {
 
@@ -24,21 +26,33 @@ using StateSlots = std::map<std::string, StateSlot>;
 }  // namespace
 
 Lock::Lock() {
-    Forever<Monitor>().mutex.lock();
+    {
+        const Detail::UnseenSync unseen;
+        Forever<Monitor>().mutex.lock();
+    }
+    Detail::BeginUnseenAccesses();
 }
 
 Lock::~Lock() {
-    Monitor& monitor = Forever<Monitor>();
-    if (monitor.waiting > 0) {
-        monitor.changed.notify_all();
+    {
+        const Detail::UnseenSync unseen;
+        Monitor& monitor = Forever<Monitor>();
+        if (monitor.waiting > 0) {
+            monitor.changed.notify_all();
+        }
+        monitor.mutex.unlock();
     }
-    monitor.mutex.unlock();
+    Detail::EndUnseenAccesses();
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     Monitor& monitor = Forever<Monitor>();
     ++monitor.waiting;
-    const bool met = monitor.changed.wait_for(monitor.mutex, timeout, std::cref(condition));
+    bool met = false;
+    {
+        const Detail::UnseenSync unseen;
+        met = monitor.changed.wait_for(monitor.mutex, timeout, std::cref(condition));
+    }
     --monitor.waiting;
     return met;
 }

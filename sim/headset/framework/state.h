@@ -8,7 +8,7 @@
 namespace Sim {
 
 // Guards all of the headset. Entry points run under it. It is recursive, so the functions that script the headset
-// serve tests and entry points alike.
+// serve tests and entry points alike. The thread sanitizer does not see it (unseen.h).
 class Lock {
 public:
     Lock();
