@@ -1,6 +1,7 @@
 // The session, of which there is one at a time, and what its wearer does to its state.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "sim/headset/framework/handles.h"
@@ -22,7 +23,15 @@ struct Session : Object {
     bool exitRequested = false;
     bool frameWaited = false;  // xrWaitFrame has returned and xrBeginFrame has not followed yet
     bool frameBegun = false;
-    bool beginFrameFailed = false;  // by script; the next xrWaitFrame does not block then
+    bool beginFrameFailed = false;                  // by script; the next xrWaitFrame does not block then
+    std::chrono::steady_clock::time_point readyAt;  // not READY before then
+};
+
+// For tests: how the sessions to come behave.
+struct SessionTiming {
+    // A new session stays IDLE this long before the runtime finds it READY, as a runtime that is still bringing the
+    // display up does. It moves on at the first xrPollEvent after that.
+    std::chrono::milliseconds readyAfter{0};
 };
 
 // The live session, or null. Needs the lock.
@@ -30,6 +39,9 @@ Session* CurrentSession();
 
 // For features: the session of a call that needs it to be running.
 Session& GetRunningSession(XrSession session);
+
+// For features: lets the session take the states that are due by now. Needs the lock.
+void SettleCurrentSession();
 
 // For features: `notice` runs when a session is destroyed, after its child handles have gone.
 void OnSessionDestroyed(void (*notice)());

@@ -143,6 +143,18 @@ TEST_F(EngineHooks, OneSyncServesTheEngineAndTheLibrary) {
     EXPECT_THAT(m_log.Errors(), IsEmpty());
 }
 
+// The engine may bind profiles that the library has no name for; the library then has no answer to give.
+TEST_F(EngineHooks, AProfileThatOnlyTheEngineKnowsIsNoAnswer) {
+    Sim::Script<Sim::Controllers>()->sides[Sim::kRight].model = Sim::ControllerModel::Simple;
+    StartEngine();
+    RunEngineFrame();
+    ASSERT_EQ(ProfileThatTheEngineSees(), kSimpleProfile);
+
+    zdxInteractionProfile profile = -1;
+    EXPECT_EQ(zdx_GetCurrentInteractionProfile(zdxHand_Right, &profile), zdxResult_Failure);
+    EXPECT_EQ(profile, zdxInteractionProfile_None);
+}
+
 TEST_F(EngineHooks, TheEnginesInputWorksWhenTheLibraryHasNoActionSet) {
     Sim::FailOnce("xrCreateActionSet");
     StartEngine();

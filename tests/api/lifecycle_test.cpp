@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "sim/headset/audio.h"
 #include "sim/headset/graphics/graphics.h"
+#include "sim/headset/session.h"
 #include "support/fixture.h"
 
 using namespace testing;
@@ -45,6 +48,45 @@ TEST_F(Lifecycle, AnswersBeforeInitializationAndAfterShutdown) {
     EXPECT_EQ(zdx_GetInitialized(), zdxBool_False);
     EXPECT_EQ(zdx_WaitToBeginFrame(0), zdxResult_NotInitialized);
     EXPECT_EQ(zdx_GetAudioOutId2(&pointer), zdxResult_NotInitialized);
+}
+
+bool IsSessionRunning() {
+    const Sim::Lock lock;
+    return Sim::CurrentSession() != nullptr && Sim::CurrentSession()->running;
+}
+
+// A runtime may be slow to find a new session READY. The first layer set-up waits for that, polling the runtime's
+// events, but for no more than about a tenth of a second; a session that comes later runs from the next frame.
+TEST_F(Lifecycle, TheFirstLayerSetUpWaitsAWhileForTheSessionToRun) {
+    using std::chrono::milliseconds;
+    struct Case {
+        milliseconds readyAfter;
+        bool runsAfterSetUp;
+        milliseconds shortest;  // that the set-up took
+        milliseconds longest;
+    };
+    for (const Case& c : {Case{milliseconds(40), true, milliseconds(40), milliseconds(100)},
+                          Case{milliseconds(500), false, milliseconds(100), milliseconds(400)}}) {
+        SCOPED_TRACE(c.readyAfter.count());
+        Sim::Script<Sim::SessionTiming>()->readyAfter = c.readyAfter;
+        Initialize();
+        ASSERT_FALSE(IsSessionRunning());
+        const auto start = std::chrono::steady_clock::now();
+        m_eyeLayer = SetupLayer(zdxShape_EyeFov, zdxLayout_Stereo);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(IsSessionRunning(), c.runsAfterSetUp);
+        EXPECT_GE(took, c.shortest);
+        EXPECT_LE(took, c.longest);
+
+        std::this_thread::sleep_for(c.readyAfter);
+        const uint64_t framesBefore = Sim::LastFrame().number;
+        RunFrame();
+        RunFrame();
+        EXPECT_TRUE(IsSessionRunning());
+        EXPECT_GT(Sim::LastFrame().number, framesBefore);
+        Shutdown();
+        Support::ExpectHeadsetLeftClean();
+    }
 }
 
 TEST_F(Lifecycle, StartsAfreshAfterShutdownWithoutProbingAgain) {

@@ -53,6 +53,25 @@ TEST_F(Passthrough, ReportsWhatTheHeadsetOffers) {
     EXPECT_EQ(zdx_CreateAspexTriangleMesh(0, nullptr, 0, nullptr, 0, nullptr), zdxResult_WrongState);
 }
 
+// The capabilities came with version 3 of the extension. An older runtime has no record for them, so the library
+// must not ask, and reports none.
+TEST_F(Passthrough, TheCapabilitiesAreAskedForOnlyFromTheVersionThatHasThem) {
+    for (const auto& [version, expected] : {std::pair{1u, 0u}, {2u, 0u}, {3u, 0x5u}, {4u, 0x5u}}) {
+        SCOPED_TRACE(version);
+        Sim::Offer("XR_ZQ_passthrough", version);
+        Sim::Script<Sim::Passthrough>()->capabilities = 0x5;
+        Initialize();
+        zdxBool supported = zdxBool_False;
+        uint32_t flags = 7;
+        EXPECT_EQ(zdx_IsAspexPassthroughSupported(&supported), zdxResult_Success);
+        EXPECT_EQ(supported, zdxBool_True);
+        EXPECT_EQ(zdx_GetPassthroughCapabilityFlags(&flags), zdxResult_Success);
+        EXPECT_EQ(flags, expected);
+        Shutdown();
+        Support::ExpectHeadsetLeftClean();
+    }
+}
+
 TEST_F(Passthrough, FailedStartCanBeRepeated) {
     StartSession();
     Sim::FailOnce("xrCreatePassthroughZQ");
