@@ -144,6 +144,29 @@ TEST_F(Passthrough, FramesGoOnAndTryAgainWhenALayerCannotBeSwitched) {
     EXPECT_THAT(Running(), ElementsAre(false));
 }
 
+// A submit flagged to be skipped leaves its layer out of the frame's switching: it is neither resumed nor paused
+// there. Only its composition layer resumes it, so a resume that fails costs that frame its layer and nothing else.
+TEST_F(Passthrough, ASkippedSubmitIsLeftOutOfTheSwitching) {
+    StartPassthrough();
+    const TestLayer layer = SetupLayer(zdxShape_ReconstructionPassthrough);
+    zdxLayerSubmit skipped = Submit(layer);
+    skipped.LayerSubmitFlags = zdxLayerSubmitFlag_Skip;
+
+    Sim::FailOnce("xrPassthroughLayerResumeZQ");
+    RunFrame({skipped});
+    EXPECT_EQ(Errors("Failed to resume layer " + std::to_string(layer.id)), 0);
+    EXPECT_EQ(Errors("Failed to configure a passthrough layer."), 1);
+    EXPECT_THAT(Running(), ElementsAre(false));
+
+    RunFrame({skipped});
+    EXPECT_THAT(Sim::ShownPassthroughLayers(), SizeIs(1));
+    EXPECT_THAT(Running(), ElementsAre(true));
+    const uint64_t pauses = Sim::CallCount("xrPassthroughLayerPauseZQ");
+    RunFrame({skipped});
+    EXPECT_EQ(Sim::CallCount("xrPassthroughLayerPauseZQ"), pauses);
+    EXPECT_THAT(Running(), ElementsAre(true));
+}
+
 TEST_F(Passthrough, RefusedLayersLeaveNothingBehind) {
     StartPassthrough();
     EXPECT_EQ(TrySetupLayer(zdxShape_KeyboardHandsPassthrough), zdxResult_OperationFailed);
