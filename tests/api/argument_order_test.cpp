@@ -4,8 +4,8 @@
 // is the rule; the table below holds the functions that differ from it, and why. The list of functions is made from
 // the public headers, so a new function is held to the rule from the day it is declared.
 
+#include <algorithm>
 #include <map>
-#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -78,10 +78,10 @@ struct Export {
 const Export kExports[] = {ZDX_FOR_EACH_FUNCTION(EXPORT, NO_PARAMETER)};
 #undef EXPORT
 
-constexpr int32_t kAny = 1;  // a cell that the rule leaves open: what the call does decides
-constexpr int32_t kNotCalled = 2;
+constexpr int32_t kAny = 1;  // a cell that the rule leaves open: what the call does decides, so it is not made
 
-// What a function answers, in each of the three cases.
+// What a function answers in each case. With a compositor, the session may or may not run; zeros there reach the
+// operations, whose answers are their own tests' business.
 struct Codes {
     int32_t withoutCompositorNulls;
     int32_t withoutCompositorZeros;
@@ -226,10 +226,13 @@ protected:
         Support::StopFeatures();
     }
 
+    static inline int m_checked = 0;
+
     static void ExpectCode(const Export& exported, Pointers pointers, int32_t expected, const char* state) {
-        if (expected == kAny || expected == kNotCalled) {
+        if (expected == kAny) {
             return;
         }
+        ++m_checked;
         const int32_t result = exported.call(pointers);
         EXPECT_EQ(result, expected) << exported.name
                                     << (pointers == Pointers::Null ? " with null pointers " : " with zeros ") << state;
@@ -257,6 +260,14 @@ protected:
     }
 };
 
+TEST(ArgumentOrderTable, NamesOnlyFunctionsOfTheInterface) {
+    for (const auto& [name, codes] : kExceptions) {
+        EXPECT_TRUE(std::any_of(std::begin(kExports), std::end(kExports), [&](const Export& exported) {
+            return exported.name == name && IsResult(exported);
+        })) << name;
+    }
+}
+
 TEST_F(ArgumentOrder, WithoutACompositor) {
     ASSERT_EQ(zdx_PreInitialize5(nullptr, m_api, 0), zdxResult_Success);
     WithoutCompositor("after pre-initialization");
@@ -264,6 +275,7 @@ TEST_F(ArgumentOrder, WithoutACompositor) {
     RunFrame();
     Shutdown();
     WithoutCompositor("after shutdown");
+    EXPECT_GT(m_checked, 2 * 2 * 350) << "calls for two states, both kinds of pointers and each function";
 }
 
 TEST_F(ArgumentOrder, WithACompositor) {
@@ -273,6 +285,7 @@ TEST_F(ArgumentOrder, WithACompositor) {
     RunFrame();
     WithCompositor("while the session runs");
     RunFrame();
+    EXPECT_GT(m_checked, 2 * 250) << "calls for two states and each function that needs a pointer";
 }
 
 }  // namespace
