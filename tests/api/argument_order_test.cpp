@@ -8,16 +8,15 @@
 #include <map>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "interface_lists.h"
 #include "support/features.h"
 #include "support/fixture.h"
+#include "support/zeros.h"
 
 namespace {
 
-// The arguments of a call: every pointer null, or every pointer leading to zeros; every number zero.
-enum class Pointers { Null, ToZeros };
+using Support::Pointers;
 
 // A pointer that the caller must give, by the rule: a typed pointer, as opposed to an opaque object (`void*`, which
 // is the engine's device or the like) or a callback.
@@ -25,37 +24,13 @@ template <class T>
 constexpr bool kNeeded = std::is_pointer_v<T>&& std::is_object_v<std::remove_pointer_t<T>> &&
                          !std::is_void_v<std::remove_cv_t<std::remove_pointer_t<T>>>;
 
-// Zeros are no texture either.
-template <class T>
-constexpr bool kTexture = std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, ktxTexture2>;
-
-class Arguments {
-public:
-    explicit Arguments(Pointers pointers) : m_pointers(pointers) {}
-
-    template <class T>
-    T Make() {
-        if constexpr (kNeeded<T> && !kTexture<T>) {
-            if (m_pointers == Pointers::ToZeros) {
-                constexpr size_t kLargest = 1 << 18;  // more than the largest record, the hand mesh
-                return reinterpret_cast<T>(m_blocks.emplace_back(kLargest).data());
-            }
-        }
-        return T{};
-    }
-
-private:
-    Pointers m_pointers;
-    std::vector<std::vector<std::byte>> m_blocks;
-};
-
 template <class Result, class... Parameters>
 int32_t CallWith(Result (*function)(Parameters...), Pointers pointers) {
-    [[maybe_unused]] Arguments arguments(pointers);
+    [[maybe_unused]] Support::Zeros zeros(pointers);
     if constexpr (std::is_same_v<Result, int32_t>) {
-        return function(arguments.Make<Parameters>()...);
+        return function(zeros.Make<Parameters>()...);
     } else {
-        function(arguments.Make<Parameters>()...);
+        function(zeros.Make<Parameters>()...);
         return 0;
     }
 }
