@@ -32,8 +32,9 @@ XrSessionState NextState(const Session& session) {
             if (session.exitRequested) {
                 return XR_SESSION_STATE_EXITING;
             }
-            return wanted && std::chrono::steady_clock::now() >= session.readyAt ? XR_SESSION_STATE_READY
-                                                                                 : session.state;
+            return wanted && std::chrono::steady_clock::now() >= State<SessionTiming>().notReadyBefore
+                       ? XR_SESSION_STATE_READY
+                       : session.state;
         case XR_SESSION_STATE_READY: return session.running ? XR_SESSION_STATE_SYNCHRONIZED : session.state;
         case XR_SESSION_STATE_SYNCHRONIZED:
             if (!wanted) {
@@ -76,7 +77,6 @@ XrResult CreateSession(XrInstance instance, const XrSessionCreateInfo* createInf
     Checked(handle);
     Require(CurrentSession() == nullptr, XR_ERROR_LIMIT_REACHED, "a session exists already");
     Session& session = Create<Session>(&Get<Instance>(instance), BindGraphics(instance, createInfo->next));
-    session.readyAt = std::chrono::steady_clock::now() + State<SessionTiming>().readyAfter;
     Settle(session);
     *handle = HandleOf(session);
     return XR_SUCCESS;

@@ -23,15 +23,14 @@ struct Session : Object {
     bool exitRequested = false;
     bool frameWaited = false;  // xrWaitFrame has returned and xrBeginFrame has not followed yet
     bool frameBegun = false;
-    bool beginFrameFailed = false;                  // by script; the next xrWaitFrame does not block then
-    std::chrono::steady_clock::time_point readyAt;  // not READY before then
+    bool beginFrameFailed = false;  // by script; the next xrWaitFrame does not block then
 };
 
-// For tests: how the sessions to come behave.
+// For tests: when the runtime lets sessions become READY.
 struct SessionTiming {
-    // A new session stays IDLE this long before the runtime finds it READY, as a runtime that is still bringing the
-    // display up does. It moves on at the first xrPollEvent after that.
-    std::chrono::milliseconds readyAfter{0};
+    // No session is READY before then, as with a runtime that is still bringing its display up. A session that is
+    // waiting moves on at the first xrPollEvent after that time.
+    std::chrono::steady_clock::time_point notReadyBefore{};
 };
 
 // The live session, or null. Needs the lock.

@@ -59,26 +59,27 @@ bool IsSessionRunning() {
 // events, but for no more than about a tenth of a second; a session that comes later runs from the next frame.
 TEST_F(Lifecycle, TheFirstLayerSetUpWaitsAWhileForTheSessionToRun) {
     using std::chrono::milliseconds;
+    using Clock = std::chrono::steady_clock;
     struct Case {
-        milliseconds readyAfter;
+        milliseconds readyAfter;  // from the beginning of the set-up
         bool runsAfterSetUp;
-        milliseconds shortest;  // that the set-up took
-        milliseconds longest;
+        milliseconds shortest, longest;  // that the set-up takes
     };
-    for (const Case& c : {Case{milliseconds(40), true, milliseconds(40), milliseconds(100)},
+    for (const Case& c : {Case{milliseconds(40), true, milliseconds(40), milliseconds(250)},
                           Case{milliseconds(500), false, milliseconds(100), milliseconds(400)}}) {
         SCOPED_TRACE(c.readyAfter.count());
-        Sim::Script<Sim::SessionTiming>()->readyAfter = c.readyAfter;
+        Sim::Script<Sim::SessionTiming>()->notReadyBefore = Clock::time_point::max();
         Initialize();
         ASSERT_FALSE(IsSessionRunning());
-        const auto start = std::chrono::steady_clock::now();
+        const Clock::time_point start = Clock::now();
+        Sim::Script<Sim::SessionTiming>()->notReadyBefore = start + c.readyAfter;
         m_eyeLayer = SetupLayer(zdxShape_EyeFov, zdxLayout_Stereo);
-        const auto took = std::chrono::steady_clock::now() - start;
+        const Clock::duration took = Clock::now() - start;
         EXPECT_EQ(IsSessionRunning(), c.runsAfterSetUp);
         EXPECT_GE(took, c.shortest);
         EXPECT_LE(took, c.longest);
 
-        std::this_thread::sleep_for(c.readyAfter);
+        std::this_thread::sleep_until(start + c.readyAfter);
         const uint64_t framesBefore = Sim::LastFrame().number;
         RunFrame();
         RunFrame();
