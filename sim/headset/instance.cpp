@@ -4,6 +4,7 @@
 #include <map>
 
 #include "sim/headset/framework/feature.h"
+#include "sim/headset/session.h"
 
 namespace Sim {
 namespace {
@@ -58,6 +59,7 @@ XrResult GetInstanceProperties(XrInstance instance, XrInstanceProperties* proper
 XrResult PollEvent(XrInstance instance, XrEventDataBuffer* eventData) {
     Get<Instance>(instance);
     Checked(eventData, XR_TYPE_EVENT_DATA_BUFFER);
+    SettleCurrentSession();
     auto& events = State<EventQueue>().events;
     if (events.empty()) {
         return XR_EVENT_UNAVAILABLE;

@@ -14,6 +14,7 @@ namespace Sim {
 namespace {
 
 constexpr const char* kPassthrough = "XR_ZQ_passthrough";
+constexpr uint32_t kPassthroughVersionWithCapabilities = 3;
 constexpr const char* kTriangleMesh = "XR_ZQ_triangle_mesh";
 constexpr const char* kKeyboardHands = "XR_ZQ_passthrough_keyboard_hands";
 
@@ -242,13 +243,16 @@ PassthroughLayerReport Describe(const PassthroughLayer& layer) {
 }
 
 SIM_FEATURE {
-    AddExtension(kPassthrough, 3);
+    AddExtension(kPassthrough, kPassthroughVersionWithCapabilities);
     AddExtension(kTriangleMesh);
     AddExtension(kKeyboardHands);
     AddSystemProperties(XR_TYPE_SYSTEM_PASSTHROUGH_PROPERTIES_ZQ, kPassthrough, [](void* structure) {
         static_cast<XrSystemPassthroughPropertiesZQ*>(structure)->supportsPassthrough = State<Passthrough>().supported;
     });
     AddSystemProperties(XR_TYPE_SYSTEM_PASSTHROUGH_PROPERTIES_2_ZQ, kPassthrough, [](void* structure) {
+        // The structure came with version 3 of the extension; an older runtime does not know it.
+        Require(OfferedExtensions()[kPassthrough] >= kPassthroughVersionWithCapabilities, XR_ERROR_VALIDATION_FAILURE,
+                "the second passthrough properties are chained, but the extension's version has none");
         static_cast<XrSystemPassthroughProperties2ZQ*>(structure)->capabilities = State<Passthrough>().capabilities;
     });
     AddLayerType<XrCompositionLayerPassthroughZQ>(XR_TYPE_COMPOSITION_LAYER_PASSTHROUGH_ZQ, kPassthrough,

@@ -32,7 +32,9 @@ XrSessionState NextState(const Session& session) {
             if (session.exitRequested) {
                 return XR_SESSION_STATE_EXITING;
             }
-            return wanted ? XR_SESSION_STATE_READY : session.state;
+            return wanted && std::chrono::steady_clock::now() >= State<SessionTiming>().notReadyBefore
+                       ? XR_SESSION_STATE_READY
+                       : session.state;
         case XR_SESSION_STATE_READY: return session.running ? XR_SESSION_STATE_SYNCHRONIZED : session.state;
         case XR_SESSION_STATE_SYNCHRONIZED:
             if (!wanted) {
@@ -138,6 +140,12 @@ Session& GetRunningSession(XrSession handle) {
     Session& session = Get<Session>(handle);
     Require(session.running, XR_ERROR_SESSION_NOT_RUNNING, "the session is not running");
     return session;
+}
+
+void SettleCurrentSession() {
+    if (Session* session = CurrentSession()) {
+        Settle(*session);
+    }
 }
 
 void OnSessionDestroyed(void (*notice)()) {

@@ -1,6 +1,7 @@
 // The session, of which there is one at a time, and what its wearer does to its state.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "sim/headset/framework/handles.h"
@@ -25,11 +26,21 @@ struct Session : Object {
     bool beginFrameFailed = false;  // by script; the next xrWaitFrame does not block then
 };
 
+// For tests: when the runtime lets sessions become READY.
+struct SessionTiming {
+    // No session is READY before then, as with a runtime that is still bringing its display up. A session that is
+    // waiting moves on at the first xrPollEvent after that time.
+    std::chrono::steady_clock::time_point notReadyBefore{};
+};
+
 // The live session, or null. Needs the lock.
 Session* CurrentSession();
 
 // For features: the session of a call that needs it to be running.
 Session& GetRunningSession(XrSession session);
+
+// For features: lets the session take the states that are due by now. Needs the lock.
+void SettleCurrentSession();
 
 // For features: `notice` runs when a session is destroyed, after its child handles have gone.
 void OnSessionDestroyed(void (*notice)());

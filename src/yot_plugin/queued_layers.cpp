@@ -58,6 +58,9 @@ zdxResult zdx_EnqueueSubmitLayer(zdxQueuedLayerFlags flags, void* /*reserved0*/,
     });
 }
 
+// Like the rest of the legacy queue, it reports only success or failure, so a missing pointer is a failure.
 zdxResult zdx_GetLayerTexturePtr(int32_t layerId, int32_t stage, zdxEye eye, void** texture) {
-    return CallInitializedIf(texture != nullptr, &Compositor::GetLayerTexturePtr, layerId, stage, eye, texture);
+    return Call([&](Compositor& compositor) {
+        return texture != nullptr && compositor.GetLayerTexturePtr(layerId, stage, eye, texture);
+    });
 }

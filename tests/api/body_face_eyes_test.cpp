@@ -185,6 +185,28 @@ TEST_F(Trackers, GazesAreInTheTrackingSpace) {
     EXPECT_NEAR(Age(eyes.Time), Sim::ToSeconds(Sim::kFaceSampleAge), 1e-6);
 }
 
+// Unlike the face, the eyes are tracked as long as the runtime answers: a closed eye is still a tracked one.
+TEST_F(Trackers, TheEyesAreEnabledWhateverEachGazesValidity) {
+    StartSession();
+    zdx_StartEyeTracking();
+    for (const auto& [left, right] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+        SCOPED_TRACE(testing::Message() << left << right);
+        {
+            const Sim::Script<Sim::Eyes> script;
+            script->gazes[0].valid = left;
+            script->gazes[1].valid = right;
+        }
+        RunFrame();
+        const zdxEyeGazesState eyes = Current(zdx_GetEyeGazesState);
+        EXPECT_EQ(eyes.EyeGazes[0].IsValid, left ? zdxBool_True : zdxBool_False);
+        EXPECT_EQ(eyes.EyeGazes[1].IsValid, right ? zdxBool_True : zdxBool_False);
+        EXPECT_EQ(Ask<zdxBool>(zdx_GetEyeTrackingEnabled), zdxBool_True);
+    }
+    zdx_StopEyeTracking();
+    RunFrame();
+    EXPECT_EQ(Ask<zdxBool>(zdx_GetEyeTrackingEnabled), zdxBool_False);
+}
+
 TEST_F(Trackers, TheBodyHasASkeletonWhileItIsTracked) {
     Sim::Script<Sim::Body>()->skeletonChangedCount = 7;
     Sim::HoldHead({Sim::kNoRotation, {1, 0, 2}});

@@ -145,6 +145,35 @@ TEST_F(Composition, APartOfAQuadStaysWhereItWasOnTheWhole) {
     EXPECT_THAT(whole.pose, IsNear(submit.Pose));
 }
 
+// A normalized rectangle is a share of the eye's own viewport, so it lies inside that viewport: in a double-wide
+// image the right eye's part is in the right half.
+TEST_F(Composition, ANormalizedRectangleIsTakenWithinItsEyesViewport) {
+    struct Case {
+        zdxRectf rect;  // the same for both eyes
+        XrRect2Di left, right;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {1, 1}}, {{0, 0}, {32, 64}}, {{32, 0}, {32, 64}}},
+        {{{0.5f, 0.25f}, {0.5f, 0.5f}}, {{16, 16}, {16, 32}}, {{48, 16}, {16, 32}}},
+    };
+    const TestLayer layer = SetupLayer(zdxShape_Quad, zdxLayout_DoubleWide);
+    for (const Case& c : cases) {
+        zdxLayerSubmit submit = Submit(layer);
+        ASSERT_THAT(submit.ViewportRect[1], IsRect(32, 0, 32, 64));
+        submit.UseNormalizedRects = 1;
+        for (const zdxEye eye : {zdxEye_Left, zdxEye_Right}) {
+            submit.NormalizedRect[eye] = c.rect;
+            submit.TextureScaleOffset[eye] = {1, 1, 0, 0};
+        }
+        const std::vector<Sim::Layer> layers = Compose(submit);
+        ASSERT_EQ(layers.size(), 2u);
+        const auto& [leftOffset, leftSize] = c.left;
+        const auto& [rightOffset, rightSize] = c.right;
+        EXPECT_THAT(layers[0].image.rect, IsRect(leftOffset.x, leftOffset.y, leftSize.width, leftSize.height));
+        EXPECT_THAT(layers[1].image.rect, IsRect(rightOffset.x, rightOffset.y, rightSize.width, rightSize.height));
+    }
+}
+
 TEST_F(Composition, APartOfACylinderStaysWhereItWasOnTheWhole) {
     zdxLayerSubmit submit = SubmitCorner(zdxShape_Cylinder);
     submit.Shape.Cylinder = {{4, 1}, 2};

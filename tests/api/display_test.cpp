@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <vector>
+
 #include "sim/headset/framework/structures.h"
 #include "support/fixture.h"
 
@@ -37,6 +40,32 @@ TEST_F(RefreshRate, RequestIsConfirmedByItsEvent) {
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "xrRequestDisplayRefreshRateZQ() failed: "), 1);
     Sim::FailOnce("xrGetDisplayRefreshRateZQ");
     EXPECT_EQ(Frequency(), 0);
+}
+
+// An engine drains the library's own buffer with `while (zdx_PollEvent2(&type, &data) == zdxResult_Success)`, so an
+// empty queue must answer 1 and not 0.
+TEST_F(RefreshRate, ItsEventComesOutOfTheLibrarysBufferAndThenThePollSaysThatNoneIsLeft) {
+    StartSession();
+    EXPECT_EQ(zdx_SetSystemDisplayFrequency(120), zdxResult_Success);
+    RunFrame();
+
+    std::vector<zdxEventType> types;
+    std::vector<std::vector<uint8_t>> records;
+    zdxEventType type = zdxEventType_None;
+    uint8_t* data = nullptr;
+    zdxResult result = zdxResult_Success;
+    for (int poll = 0; poll < 8 && (result = zdx_PollEvent2(&type, &data)) == zdxResult_Success; ++poll) {
+        types.push_back(type);
+        records.emplace_back(data, data + 2 * sizeof(float));
+    }
+    EXPECT_EQ(result, 1) << "the loop ends only on 1";
+    EXPECT_EQ(type, zdxEventType_None);
+    ASSERT_NE(data, nullptr);
+    ASSERT_THAT(types, ElementsAre(zdxEventType_DisplayRefreshRateChange));
+    float rates[2]{};
+    std::memcpy(rates, records[0].data(), sizeof(rates));
+    EXPECT_THAT(rates, ElementsAre(90.0f, 120.0f));
+    EXPECT_EQ(zdx_PollEvent2(&type, &data), 1) << "and it stays so";
 }
 
 TEST_F(RefreshRate, ListsTheRatesWithinTheCapacity) {

@@ -143,6 +143,20 @@ TEST_F(EngineHooks, OneSyncServesTheEngineAndTheLibrary) {
     EXPECT_THAT(m_log.Errors(), IsEmpty());
 }
 
+// The engine may bind profiles that the library has no name for. With a simple controller in the right hand the
+// runtime can choose only the engine's simple profile, and the library has no answer to give.
+TEST_F(EngineHooks, AProfileThatOnlyTheEngineKnowsIsNoAnswer) {
+    StartEngine();
+    Sim::Script<Sim::Controllers>()->sides[Sim::kRight].model = Sim::ControllerModel::Simple;
+    RunEngineFrame();
+
+    zdxInteractionProfile profile = -1;
+    EXPECT_EQ(zdx_GetCurrentInteractionProfile(zdxHand_Right, &profile), zdxResult_Failure);
+    EXPECT_EQ(profile, zdxInteractionProfile_None);
+    EXPECT_EQ(zdx_GetCurrentInteractionProfile(zdxHand_Left, &profile), zdxResult_Success);
+    EXPECT_NE(profile, zdxInteractionProfile_None) << "the other hand has a controller of the library's";
+}
+
 TEST_F(EngineHooks, TheEnginesInputWorksWhenTheLibraryHasNoActionSet) {
     Sim::FailOnce("xrCreateActionSet");
     StartEngine();

@@ -53,6 +53,19 @@ TEST_F(Foveation, KeepsTheEnginesLevelAndSendsTheRuntimes) {
     EXPECT_EQ(Sim::CallCount("xrCreateFoveationProfileZQ"), std::size(levels));
 }
 
+// The per-frame foveation update belongs to runtimes of another kind; here the level is set through its own calls.
+TEST_F(Foveation, TheUpdateOfOtherRuntimesIsNotOffered) {
+    EXPECT_EQ(zdx_UpdateFoveation(1), zdxResult_NotInitialized);
+    StartSession();
+    RunFrame();
+    const uint64_t profilesMade = Sim::CallCount("xrCreateFoveationProfileZQ");
+    for (const uint32_t value : {0u, 1u, 3u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(zdx_UpdateFoveation(value), zdxResult_Unsupported) << value;
+    }
+    EXPECT_EQ(Sim::CallCount("xrCreateFoveationProfileZQ"), profilesMade);
+    EXPECT_EQ(Applied(), std::nullopt);
+}
+
 TEST_F(Foveation, AProfileThatCannotBeMadeChangesNothing) {
     StartSession();
     ASSERT_EQ(zdx_SetTiledMultiResLevel(zdxTiledMultiResLevel_Low), zdxResult_Success);

@@ -96,6 +96,23 @@ TEST_F(FrameLoop, FinishesItsFrameWhenTheHeadsetIsTakenOffAndResumesLater) {
     EXPECT_THAT(m_log.Errors(), IsEmpty());
 }
 
+// Without submits there is nothing to show, whether or not the runtime would be told.
+TEST_F(FrameLoop, RefusesAnEndWithoutSubmitsAlsoWhileTheSessionIsStopped) {
+    RunFrame();
+    Sim::TakeOff();
+    RunFrame();
+    ASSERT_EQ(Sim::SessionState(), XR_SESSION_STATE_IDLE);
+    const uint64_t framesBefore = Sim::CallCount("xrEndFrame");
+
+    BeginFrame();
+    EXPECT_EQ(zdx_EndFrame4(m_frameIndex, nullptr, 0, nullptr), zdxResult_InvalidArgument);
+    EXPECT_EQ(EndFrame({Submit(m_eyeLayer)}), zdxResult_Success) << "the frame is still begun";
+    EXPECT_EQ(Sim::CallCount("xrEndFrame"), framesBefore);
+
+    Sim::PutOn();
+    ExpectFramesArrive();
+}
+
 TEST_F(FrameLoop, StopsEvenIfTheFrameInFlightIsNeverEnded) {
     BeginFrame();
     Sim::TakeOff();

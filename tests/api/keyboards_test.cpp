@@ -98,6 +98,20 @@ TEST_F(TrackedKeyboard, IsLocatedForEachFrameBetweenStartAndStop) {
     EXPECT_EQ(Start(), zdxResult_Success);
 }
 
+// The latest state is a slot of its own, filled by an update that asks for it; the frame's state stays as it was.
+TEST_F(TrackedKeyboard, TheLatestStateIsReadFromItsOwnSlot) {
+    StartSession();
+    ASSERT_EQ(Start(), zdxResult_Success);
+    RunFrame();
+    Sim::Script<Sim::TrackedKeyboard>()->location.flags = 0x3;
+    ASSERT_EQ(zdx_Update3(zdxStateSource_Latest, 0, 0), zdxResult_Success);
+
+    EXPECT_EQ(zdx_GetKeyboardState(zdxStateSource_Latest, 0, &m_state), zdxResult_Success);
+    EXPECT_EQ(Flags(), (std::array<zdxBool, 5>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(ReadState(), zdxResult_Success);
+    EXPECT_THAT(Flags(), testing::Each(1));
+}
+
 TEST_F(TrackedKeyboard, NeedsASystemThatTracksKeyboards) {
     Sim::Script<Sim::TrackedKeyboard>()->supported = false;
     StartSession();

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "sim/headset/audio.h"
 #include "sim/headset/graphics/graphics.h"
+#include "sim/headset/session.h"
 #include "support/fixture.h"
 
 using namespace testing;
@@ -45,6 +48,46 @@ TEST_F(Lifecycle, AnswersBeforeInitializationAndAfterShutdown) {
     EXPECT_EQ(zdx_GetInitialized(), zdxBool_False);
     EXPECT_EQ(zdx_WaitToBeginFrame(0), zdxResult_NotInitialized);
     EXPECT_EQ(zdx_GetAudioOutId2(&pointer), zdxResult_NotInitialized);
+}
+
+bool IsSessionRunning() {
+    const Sim::Lock lock;
+    return Sim::CurrentSession() != nullptr && Sim::CurrentSession()->running;
+}
+
+// A runtime may be slow to find a new session READY. The first layer set-up waits for that, polling the runtime's
+// events, but for no more than about a tenth of a second; a session that comes later runs from the next frame.
+TEST_F(Lifecycle, TheFirstLayerSetUpWaitsAWhileForTheSessionToRun) {
+    using std::chrono::milliseconds;
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        milliseconds readyAfter;  // from the beginning of the set-up
+        bool runsAfterSetUp;
+        milliseconds shortest, longest;  // that the set-up takes
+    };
+    for (const Case& c : {Case{milliseconds(40), true, milliseconds(40), milliseconds(250)},
+                          Case{milliseconds(500), false, milliseconds(100), milliseconds(400)}}) {
+        SCOPED_TRACE(c.readyAfter.count());
+        Sim::Script<Sim::SessionTiming>()->notReadyBefore = Clock::time_point::max();
+        Initialize();
+        ASSERT_FALSE(IsSessionRunning());
+        const Clock::time_point start = Clock::now();
+        Sim::Script<Sim::SessionTiming>()->notReadyBefore = start + c.readyAfter;
+        m_eyeLayer = SetupLayer(zdxShape_EyeFov, zdxLayout_Stereo);
+        const Clock::duration took = Clock::now() - start;
+        EXPECT_EQ(IsSessionRunning(), c.runsAfterSetUp);
+        EXPECT_GE(took, c.shortest);
+        EXPECT_LE(took, c.longest);
+
+        std::this_thread::sleep_until(start + c.readyAfter);
+        const uint64_t framesBefore = Sim::LastFrame().number;
+        RunFrame();
+        RunFrame();
+        EXPECT_TRUE(IsSessionRunning());
+        EXPECT_GT(Sim::LastFrame().number, framesBefore);
+        Shutdown();
+        Support::ExpectHeadsetLeftClean();
+    }
 }
 
 TEST_F(Lifecycle, StartsAfreshAfterShutdownWithoutProbingAgain) {

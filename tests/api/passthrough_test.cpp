@@ -53,6 +53,25 @@ TEST_F(Passthrough, ReportsWhatTheHeadsetOffers) {
     EXPECT_EQ(zdx_CreateAspexTriangleMesh(0, nullptr, 0, nullptr, 0, nullptr), zdxResult_WrongState);
 }
 
+// The capabilities came with version 3 of the extension. An older runtime has no record for them, so the library
+// must not ask, and reports none.
+TEST_F(Passthrough, TheCapabilitiesAreAskedForOnlyFromTheVersionThatHasThem) {
+    for (const auto& [version, expected] : {std::pair{1u, 0u}, {2u, 0u}, {3u, 0x5u}, {4u, 0x5u}}) {
+        SCOPED_TRACE(version);
+        Sim::Offer("XR_ZQ_passthrough", version);
+        Sim::Script<Sim::Passthrough>()->capabilities = 0x5;
+        Initialize();
+        zdxBool supported = zdxBool_False;
+        uint32_t flags = 7;
+        EXPECT_EQ(zdx_IsAspexPassthroughSupported(&supported), zdxResult_Success);
+        EXPECT_EQ(supported, zdxBool_True);
+        EXPECT_EQ(zdx_GetPassthroughCapabilityFlags(&flags), zdxResult_Success);
+        EXPECT_EQ(flags, expected);
+        Shutdown();
+        Support::ExpectHeadsetLeftClean();
+    }
+}
+
 TEST_F(Passthrough, FailedStartCanBeRepeated) {
     StartSession();
     Sim::FailOnce("xrCreatePassthroughZQ");
@@ -139,6 +158,29 @@ TEST_F(Passthrough, FramesGoOnAndTryAgainWhenALayerCannotBeSwitched) {
     EXPECT_EQ(Errors("Failed to pause layer " + std::to_string(layer.id)), 1);
     RunFrame();
     EXPECT_THAT(Running(), ElementsAre(false));
+}
+
+// A submit flagged to be skipped leaves its layer out of the frame's switching: it is neither resumed nor paused
+// there. Only its composition layer resumes it, so a resume that fails costs that frame its layer and nothing else.
+TEST_F(Passthrough, ASkippedSubmitIsLeftOutOfTheSwitching) {
+    StartPassthrough();
+    const TestLayer layer = SetupLayer(zdxShape_ReconstructionPassthrough);
+    zdxLayerSubmit skipped = Submit(layer);
+    skipped.LayerSubmitFlags = zdxLayerSubmitFlag_Skip;
+
+    Sim::FailOnce("xrPassthroughLayerResumeZQ");
+    RunFrame({skipped});
+    EXPECT_EQ(Errors("Failed to resume layer " + std::to_string(layer.id)), 0);
+    EXPECT_EQ(Errors("Failed to configure a passthrough layer."), 1);
+    EXPECT_THAT(Running(), ElementsAre(false));
+
+    RunFrame({skipped});
+    EXPECT_THAT(Sim::ShownPassthroughLayers(), SizeIs(1));
+    EXPECT_THAT(Running(), ElementsAre(true));
+    const uint64_t pauses = Sim::CallCount("xrPassthroughLayerPauseZQ");
+    RunFrame({skipped});
+    EXPECT_EQ(Sim::CallCount("xrPassthroughLayerPauseZQ"), pauses);
+    EXPECT_THAT(Running(), ElementsAre(true));
 }
 
 TEST_F(Passthrough, RefusedLayersLeaveNothingBehind) {

@@ -125,6 +125,29 @@ TEST_P(Swapchains, HandTheirImagesToTheEngine) {
     }
 }
 
+// The engine renders into the colour and the depth image of a stage between the begin and the end, so both must be
+// held then.
+TEST_P(Swapchains, ABeginHoldsAnImageOfEveryColourAndDepthSwapchainUntilTheEnd) {
+    StartSession();
+    ASSERT_EQ(zdx_SetupLayerDepth(LayerDevice(), zdxTextureFormat_D16, m_eyeLayer.id), zdxResult_Success);
+    ASSERT_EQ(Sim::Swapchains().size(), 4u) << "a colour and a depth swapchain per eye";
+    for (int frame = 0; frame < 2; ++frame) {
+        const std::vector<Sim::SwapchainReport> before = Sim::Swapchains();
+        BeginFrame();
+        const std::vector<Sim::SwapchainReport> begun = Sim::Swapchains();
+        ASSERT_EQ(EndFrame({Submit(m_eyeLayer)}), zdxResult_Success);
+        const std::vector<Sim::SwapchainReport> ended = Sim::Swapchains();
+        for (size_t index = 0; index < before.size(); ++index) {
+            SCOPED_TRACE(before[index].info.format);
+            EXPECT_EQ(begun[index].acquired, before[index].acquired + 1);
+            EXPECT_EQ(begun[index].waited, before[index].waited + 1);
+            EXPECT_EQ(begun[index].released, before[index].released);
+            // The end may go round to the stage that the engine rendered; it holds nothing afterwards.
+            EXPECT_EQ(ended[index].released, ended[index].acquired);
+        }
+    }
+}
+
 TEST_P(Swapchains, AFailureAtAnyStepLeavesNoLayerAndNoSwapchain) {
     Initialize();
     const zdxLayerDesc desc = SmallEyeLayer(zdxLayout_Stereo, zdxTextureFormat_D16);

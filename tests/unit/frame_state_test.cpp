@@ -26,6 +26,22 @@ TEST(FrameRing, ASlotIsResetOnlyForANewFrameAndKeepsTheSettingsOfThatMoment) {
     EXPECT_EQ(compositor.GetFrameState()->m_settings.vsyncCount, 2);
 }
 
+// Before the first update there is no current frame, and "the current frame" means frame 0: the engine's first wait
+// has filled it already.
+TEST(FrameRing, TheCurrentFrameIsFrameZeroUntilTheFirstUpdate) {
+    BareCompositor compositor;
+    for (const auto& [frame, time] : {std::pair{0, 7.0}, {1, 8.0}, {63, 9.0}}) {
+        compositor.PrepareFrameState(kFrame, frame);
+        FrameStateSlot::Writer<> writer(compositor.GetFrameStateSlot(kFrame, frame));
+        writer.Edit()->m_predictedDisplayTime = time;
+    }
+    EXPECT_EQ(compositor.GetPredictedDisplayTime(zdxFrameIndex_Current), 7.0);
+    EXPECT_EQ(compositor.GetFrameState(kFrame, zdxFrameIndex_Current)->m_frameIndex, 0);
+
+    compositor.AdvanceFrameIndex(kFrame, 1);
+    EXPECT_EQ(compositor.GetPredictedDisplayTime(zdxFrameIndex_Current), 8.0);
+}
+
 TEST(FrameRing, OnlyTheFrameSourceRaisesTheCurrentFrameAndTheLatestStateFollowsIt) {
     BareCompositor compositor;
     compositor.Record(70);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "sim/pc_runtime/journal.h"
@@ -73,6 +74,28 @@ TEST(RuntimeSearch, TakesOnlyTextThatFitsFromTheRegistry) {
     EXPECT_EQ(Platform::MachineRegistryText(kKey, L"Missing", 8), L"");
     RegDeleteKeyW(key, L"");
     RegCloseKey(key);
+}
+
+// Windows marks a token as elevated by a flag of its own, apart from the integrity level that the library reads.
+bool TokenIsElevated() {
+    HANDLE token = nullptr;
+    EXPECT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    EXPECT_TRUE(GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation), &size));
+    CloseHandle(token);
+    return elevation.TokenIsElevated != 0;
+}
+
+// An elevated process must not let its environment choose the code that it loads, since someone with fewer rights
+// may have set that environment. The tests run elevated under Wine, and as whoever starts them on Windows.
+TEST(RuntimeSearch, DistrustsTheEnvironmentExactlyWhenTheProcessIsElevated) {
+    const bool elevated = TokenIsElevated();
+    EXPECT_EQ(Platform::IsElevated(), elevated);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"LIBYOT_DLL_DIR", L"D:\\dev"));
+    const std::vector<std::wstring> candidates = RuntimeCandidates(ReadRuntimeLocations(), 1);
+    SetEnvironmentVariableW(L"LIBYOT_DLL_DIR", nullptr);
+    EXPECT_EQ(std::count(candidates.begin(), candidates.end(), L"D:\\dev\\LibYotRT64_1.dll"), elevated ? 0 : 1);
 }
 
 }  // namespace
