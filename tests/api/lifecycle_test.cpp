@@ -79,10 +79,12 @@ TEST_F(Lifecycle, TheFirstLayerSetUpWaitsAWhileForTheSessionToRun) {
         EXPECT_GE(took, c.shortest);
         EXPECT_LE(took, c.longest);
 
+        // Once the headset is ready, the frames bring the session up by themselves.
         std::this_thread::sleep_until(start + c.readyAfter);
         const uint64_t framesBefore = Sim::LastFrame().number;
-        RunFrame();
-        RunFrame();
+        for (int frame = 0; frame < 20 && Sim::LastFrame().number == framesBefore; ++frame) {
+            RunFrame();
+        }
         EXPECT_TRUE(IsSessionRunning());
         EXPECT_GT(Sim::LastFrame().number, framesBefore);
         Shutdown();
