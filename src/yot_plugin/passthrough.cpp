@@ -11,6 +11,7 @@ namespace {
 template <class Operation, class... Args>
 zdxResult ForwardIf(bool argumentsValid, Operation operation, const Args&... args) noexcept {
     return NoThrow([&]() -> zdxResult {
+        const SessionShare session;
         const auto manager = GetAspexMrManager();
         if (manager == nullptr) {
             return zdxResult_WrongState;
@@ -37,6 +38,7 @@ zdxResult zdx_GetPassthroughCapabilityFlags(uint32_t* flags) {
 
 zdxResult zdx_InitializeAspexPassthrough() {
     return NoThrow([]() -> zdxResult {
+        const SessionShare session;
         CompositorOpenXR* compositor = GetCompositorOpenXR();
         if (compositor == nullptr) {
             return zdxResult_NotInitialized;
