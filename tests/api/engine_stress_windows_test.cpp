@@ -1,6 +1,7 @@
 // The engine-OpenXR mode under an engine that pushes it: sessions that come and go while other threads use the
 // library, resolvers that change hands, and hooked calls whose arguments OpenXR does not allow.
 #include <gmock/gmock.h>
+#include <unknwn.h>
 
 #include <atomic>
 #include <functional>
@@ -150,6 +151,27 @@ TEST_F(EngineStress, AnInstanceIsTakenOnlyThroughTheEnginesResolverAndByItsHandl
 
     StartEngine();
     ExpectInputWorks(1);
+}
+
+ULONG ReferenceCount(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+TEST_F(EngineStress, TheEnginesDeviceHasAsManyReferencesAfterEachInstanceAsBefore) {
+    auto* device = static_cast<IUnknown*>(m_engine->Device().Handles().d3dDevice);
+    const ULONG before = ReferenceCount(device);
+    for (int instance = 0; instance < 3; ++instance) {
+        StartEngine();
+        int32_t layerId = 0;
+        SetupQueuedLayer(DescribeLayer(zdxShape_Quad, zdxLayout_Stereo), layerId);
+        void* view = nullptr;
+        ASSERT_EQ(zdx_GetLayerTexturePtr(layerId, 0, zdxEye_Right, &view), zdxResult_Success);
+        ASSERT_NE(view, nullptr);
+        EXPECT_GT(ReferenceCount(device), before) << "a view holds the device";
+        m_engine->DestroyInstance();
+        EXPECT_EQ(ReferenceCount(device), before);
+    }
 }
 
 // How far the engine's frame has got when it makes the call.
