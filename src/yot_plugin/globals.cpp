@@ -61,6 +61,11 @@ SessionShare::~SessionShare() {
 }
 
 std::unique_lock<std::shared_mutex> ChangeSession() {
+    if (t_sessionShares > 0) {
+        // As from a log callback during one of the library's calls: waiting would be waiting for itself.
+        LOG_ERROR("The engine reported a change of its OpenXR objects from within a call of the library's");
+        return std::unique_lock(g_sessionMutex.value, std::defer_lock);
+    }
     return std::unique_lock(g_sessionMutex.value);
 }
 

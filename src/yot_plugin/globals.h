@@ -58,7 +58,7 @@ public:
     SessionShare& operator=(const SessionShare&) = delete;
 };
 
-/// Waits until no thread holds a SessionShare. Not for a thread that holds one.
+/// Waits until no other thread holds a SessionShare.
 std::unique_lock<std::shared_mutex> ChangeSession();
 
 /// For whoever makes something that must be ended if the engine unloads the library without doing so.

@@ -154,15 +154,19 @@ zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance) {
 
 void zdx_UnityOpenXR_OnSessionCreate(uint64_t session) {
     LogCall(__func__, session);
-    const auto change = ChangeSession();
-    CompositorOpenXR::SetExternalXrSession(bit_cast<XrSession>(session));
-    TellCompositor(&CompositorOpenXR::OnExternalSessionCreate);
+    NoThrow([&] {
+        const auto change = ChangeSession();
+        CompositorOpenXR::SetExternalXrSession(bit_cast<XrSession>(session));
+        TellCompositor(&CompositorOpenXR::OnExternalSessionCreate);
+    });
 }
 
 void zdx_UnityOpenXR_OnAppSpaceChange(uint64_t space) {
     LogCall(__func__, space);
-    const auto change = ChangeSession();
-    TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space));
+    NoThrow([&] {
+        const auto change = ChangeSession();
+        TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space));
+    });
 }
 
 void zdx_UnityOpenXR_OnSessionStateChange(int32_t oldState, int32_t newState) {
@@ -185,21 +189,25 @@ void zdx_UnityOpenXR_OnSessionExiting(uint64_t session) {
 
 void zdx_UnityOpenXR_OnSessionDestroy(uint64_t session) {
     LogCall(__func__, session);
-    const auto change = ChangeSession();
-    if (IsForeign(__func__, "session", bit_cast<XrSession>(session), g_runtime.externalSession)) {
-        return;
-    }
-    CompositorOpenXR::SetExternalXrSession(XR_NULL_HANDLE);
-    TellCompositor(&CompositorOpenXR::OnExternalSessionDestroy);
+    const char* const function = __func__;
+    NoThrow([&] {
+        const auto change = ChangeSession();
+        if (!IsForeign(function, "session", bit_cast<XrSession>(session), g_runtime.externalSession)) {
+            CompositorOpenXR::SetExternalXrSession(XR_NULL_HANDLE);
+            TellCompositor(&CompositorOpenXR::OnExternalSessionDestroy);
+        }
+    });
 }
 
 void zdx_UnityOpenXR_OnInstanceDestroy(uint64_t instance) {
     LogCall(__func__, instance);
-    const auto change = ChangeSession();
-    if (IsForeign(__func__, "instance", bit_cast<XrInstance>(instance), g_runtime.externalInstance)) {
-        return;
-    }
-    zdx_Shutdown2();
-    ReplaceEngineInstance(XR_NULL_HANDLE);
-    CompositorOpenXR::SetExternalXrGetInstanceProcAddr(nullptr);
+    const char* const function = __func__;
+    NoThrow([&] {
+        const auto change = ChangeSession();
+        if (!IsForeign(function, "instance", bit_cast<XrInstance>(instance), g_runtime.externalInstance)) {
+            zdx_Shutdown2();
+            ReplaceEngineInstance(XR_NULL_HANDLE);
+            CompositorOpenXR::SetExternalXrGetInstanceProcAddr(nullptr);
+        }
+    });
 }

@@ -198,6 +198,17 @@ Sim::EngineFunctions Unhooked(XrInstance instance) {
     return xr;
 }
 
+// Ends the frame that the engine has begun, with a record of that type.
+XrResult EndFrameWith(const Sim::EngineFunctions& xr, const Sim::Engine& engine, XrStructureType type,
+                      const std::vector<const XrCompositionLayerBaseHeader*>& layers) {
+    const XrFrameEndInfo endInfo{.type = type,
+                                 .displayTime = Sim::Read<Sim::Display>().predictedTime,
+                                 .environmentBlendMode = XR_ENVIRONMENT_BLEND_MODE_OPAQUE,
+                                 .layerCount = static_cast<uint32_t>(layers.size()),
+                                 .layers = layers.data()};
+    return xr.xrEndFrame(engine.Session(), &endInfo);
+}
+
 struct Outcome {
     XrResult result;
     std::vector<std::string> violations;
@@ -273,23 +284,11 @@ TEST_F(EngineStress, AHookedCallWithArgumentsThatOpenXRForbidsReachesTheRuntimeA
          }},
         {"an end info of another type", Step::Begun,
          [](const Sim::EngineFunctions& xr, Sim::Engine& engine) {
-             const XrCompositionLayerBaseHeader* layers[] = {engine.ProjectionLayer()};
-             const XrFrameEndInfo endInfo{.type = XR_TYPE_FRAME_BEGIN_INFO,
-                                          .displayTime = Sim::Read<Sim::Display>().predictedTime,
-                                          .environmentBlendMode = XR_ENVIRONMENT_BLEND_MODE_OPAQUE,
-                                          .layerCount = 1,
-                                          .layers = layers};
-             return xr.xrEndFrame(engine.Session(), &endInfo);
+             return EndFrameWith(xr, engine, XR_TYPE_FRAME_BEGIN_INFO, {engine.ProjectionLayer()});
          }},
         {"three layers of which two are null", Step::Begun,
          [](const Sim::EngineFunctions& xr, Sim::Engine& engine) {
-             const XrCompositionLayerBaseHeader* layers[] = {engine.ProjectionLayer(), nullptr, nullptr};
-             const XrFrameEndInfo endInfo{.type = XR_TYPE_FRAME_END_INFO,
-                                          .displayTime = Sim::Read<Sim::Display>().predictedTime,
-                                          .environmentBlendMode = XR_ENVIRONMENT_BLEND_MODE_OPAQUE,
-                                          .layerCount = 3,
-                                          .layers = layers};
-             return xr.xrEndFrame(engine.Session(), &endInfo);
+             return EndFrameWith(xr, engine, XR_TYPE_FRAME_END_INFO, {engine.ProjectionLayer(), nullptr, nullptr});
          }},
         {"a profile state of another type", Step::None,
          [](const Sim::EngineFunctions& xr, Sim::Engine& engine) {
