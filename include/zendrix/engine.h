@@ -33,8 +33,8 @@ ZDX_API void UnityPluginUnload(void);
 ZDX_API void zdx_UnityOpenXR_SetClientVersion(int32_t major, int32_t minor, int32_t patch);
 
 // Takes the engine's xrGetInstanceProcAddr, pre-initializes through it, and returns the hooked one, even when
-// pre-initialization failed. While the engine's instance is in use, the same resolver again changes nothing, and another
-// one that knows the instance takes the first one's place for the library's calls too, which go on as before; a
+// pre-initialization failed. While the engine's instance is in use, the same resolver again changes nothing, and
+// another one that knows the instance takes the first one's place for the library's calls too, which go on as before; a
 // resolver that does not know the instance ends the compositor.
 ZDX_API void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr);
 
@@ -59,12 +59,13 @@ ZDX_API void zdx_UnityOpenXR_OnSessionEnd(uint64_t session);
 ZDX_API void zdx_UnityOpenXR_OnSessionExiting(uint64_t session);
 
 // Call before the session is destroyed, whether or not it has stopped. Layers, passthrough objects, trackers and
-// keyboards end with it, and are to be set up again in the next session. Another session than the reported one is
-// ignored.
+// keyboards end with it, and are to be set up again in the next session. A session other than the one that
+// zdx_UnityOpenXR_OnSessionCreate reported is ignored.
 ZDX_API void zdx_UnityOpenXR_OnSessionDestroy(uint64_t session);
 
 // Call before the instance is destroyed. Shuts the compositor down and forgets the engine's resolver, so hook it again
-// before making another instance. Another instance than the engine's is ignored.
+// before making another instance. An instance other than the one that the engine made through the hooked resolver or
+// reported is ignored.
 ZDX_API void zdx_UnityOpenXR_OnInstanceDestroy(uint64_t instance);
 
 ZDX_EXTERN_C_END
