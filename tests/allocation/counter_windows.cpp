@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -73,13 +74,6 @@ void Keep(void* block, size_t size) {
     }
 }
 
-void LetGo(void* block) {
-    const std::lock_guard lock(g_keptMutex);
-    if (block != nullptr && g_kept != nullptr) {
-        g_kept->erase(block);
-    }
-}
-
 void* KeptMalloc(size_t size) {
     void* block = malloc(size);
     Keep(block, size);
@@ -92,21 +86,28 @@ void* KeptCalloc(size_t count, size_t size) {
     return block;
 }
 
+/// The size of a watched block, which is no longer watched.
+std::optional<size_t> Unwatch(void* block) {
+    const std::lock_guard lock(g_keptMutex);
+    if (g_kept == nullptr) {
+        return std::nullopt;
+    }
+    const auto found = g_kept->find(block);
+    if (found == g_kept->end()) {
+        return std::nullopt;
+    }
+    const size_t size = found->second;
+    g_kept->erase(found);
+    return size;
+}
+
 void* KeptRealloc(void* old, size_t size) {
     // Forgotten first: once realloc has returned, another thread may be given the same address.
-    const auto oldSize = [&]() -> std::optional<size_t> {
-        const std::lock_guard lock(g_keptMutex);
-        const auto found = g_kept != nullptr ? g_kept->find(old) : decltype(g_kept->end()){};
-        if (g_kept == nullptr || found == g_kept->end()) {
-            return std::nullopt;
-        }
-        const size_t size = found->second;
-        g_kept->erase(found);
-        return size;
-    }();
+    const std::optional<size_t> oldSize = Unwatch(old);
+    const auto oldAddress = reinterpret_cast<uintptr_t>(old);
     void* block = realloc(old, size);
     if (block == nullptr && size != 0 && oldSize) {
-        Keep(old, *oldSize);  // the old block is still the library's
+        Keep(reinterpret_cast<void*>(oldAddress), *oldSize);  // the old block is still the library's
     }
     Keep(block, size);
     return block;
@@ -125,12 +126,12 @@ void* KeptAlignedMalloc(size_t size, size_t alignment) {
 }
 
 void KeptFree(void* block) {
-    LetGo(block);
+    Unwatch(block);
     free(block);
 }
 
 void KeptAlignedFree(void* block) {
-    LetGo(block);
+    Unwatch(block);
     _aligned_free(block);
 }
 
