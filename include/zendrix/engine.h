@@ -7,8 +7,14 @@
 //
 // Without a compositor, and for frames while no running session has been reported, the hooks pass the engine's calls on
 // unchanged. Otherwise a frame ends opaque, at its predicted display time and without the chain of the XrFrameEndInfo;
-// queued layers join every frame that has a layer of the engine's. A hook answers XR_ERROR_VALIDATION_FAILURE for a
-// missing record or array, and XR_ERROR_FUNCTION_UNSUPPORTED while the library has no resolver of the engine's.
+// queued layers join every frame that has a layer of the engine's. A hooked call whose arguments OpenXR does not allow
+// (a missing or mistyped record, a missing array or array entry) goes to the runtime as it is, without the library's
+// part, so the engine gets the runtime's own answer. A hook answers XR_ERROR_FUNCTION_UNSUPPORTED while the library
+// has no resolver of the engine's.
+//
+// Other threads of the engine may use the library's functions meanwhile: a report of the session or its app space
+// waits until the calls that are under way have returned, and a call that comes after the end of the session finds no
+// session.
 //
 // OpenXR handles cross as uint64_t, session states as int32_t, and xrGetInstanceProcAddr as void*.
 
@@ -27,13 +33,15 @@ ZDX_API void UnityPluginUnload(void);
 ZDX_API void zdx_UnityOpenXR_SetClientVersion(int32_t major, int32_t minor, int32_t patch);
 
 // Takes the engine's xrGetInstanceProcAddr, pre-initializes through it, and returns the hooked one, even when
-// pre-initialization failed. The same resolver again changes nothing while its instance is in use; another one ends the
-// compositor.
+// pre-initialization failed. While the engine's instance is in use, the same resolver again changes nothing, and
+// another one that knows the instance takes the first one's place for the library's calls too, which go on as before; a
+// resolver that does not know the instance ends the compositor.
 ZDX_API void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr);
 
 // Starts the compositor on the engine's instance, in place of an earlier one. Call it before suggesting bindings.
-// Failure: the engine's graphics interface is not available. Unsupported: it renders with OpenGL ES. OperationFailed:
-// any other renderer but Direct3D 11, or the runtime is of another maker or failed.
+// WrongState: no resolver was hooked. InvalidArgument: `instance` is 0. Failure: the engine's graphics interface is not
+// available. Unsupported: it renders with OpenGL ES. OperationFailed: any other renderer but Direct3D 11, or the
+// runtime is of another maker or failed.
 ZDX_API zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance);
 
 // Makes the library's spaces and hand trackers on the engine's session.
@@ -51,11 +59,13 @@ ZDX_API void zdx_UnityOpenXR_OnSessionEnd(uint64_t session);
 ZDX_API void zdx_UnityOpenXR_OnSessionExiting(uint64_t session);
 
 // Call before the session is destroyed, whether or not it has stopped. Layers, passthrough objects, trackers and
-// keyboards end with it, and are to be set up again in the next session.
+// keyboards end with it, and are to be set up again in the next session. A session other than the one that
+// zdx_UnityOpenXR_OnSessionCreate reported is ignored.
 ZDX_API void zdx_UnityOpenXR_OnSessionDestroy(uint64_t session);
 
 // Call before the instance is destroyed. Shuts the compositor down and forgets the engine's resolver, so hook it again
-// before making another instance.
+// before making another instance. An instance other than the one that the engine made through the hooked resolver or
+// reported is ignored.
 ZDX_API void zdx_UnityOpenXR_OnInstanceDestroy(uint64_t instance);
 
 ZDX_EXTERN_C_END

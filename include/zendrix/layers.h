@@ -310,8 +310,8 @@ ZDX_API zdxResult zdx_GetEyeFovLayerId(int32_t* layerId);
 // ---- Textures
 //
 // A texture is an ID3D11Texture2D*, an ID3D12Resource* or a VkImage. It belongs to the runtime and is valid while its
-// layer exists. `eye` matters only for zdxLayout_Stereo. Failure: no such layer, stage or texture. WrongState: the
-// layer has zdxLayerFlag_AndroidSurface.
+// layer exists. `eye` is left or right, and matters only for zdxLayout_Stereo. Failure: no such layer, eye, stage or
+// texture. WrongState: the layer has zdxLayerFlag_AndroidSurface.
 
 // The number of texture stages; 1 for a layer without textures and for an unknown id.
 ZDX_API zdxResult zdx_GetLayerTextureStageCount(int32_t layerId, int32_t* count);
@@ -336,7 +336,8 @@ ZDX_API zdxResult zdx_GetLayerAndroidSurfaceObject(int32_t layerId, void** surfa
 // ---- What the lenses hide
 
 // The hidden area of one eye of an eye-buffer layer, as a triangle list that is valid while the layer exists. Empty
-// for other shapes, for zdxLayout_Mono and when the runtime has no mask. Failure: no such layer.
+// for other shapes, for zdxLayout_Mono and when the runtime has no mask. Failure: no such layer, or an eye other than
+// left and right.
 ZDX_API zdxResult zdx_GetLayerOcclusionMesh(int32_t layerId, zdxEye eye, const zdxVector2f** vertices,
                                             int32_t* vertexCount, const int32_t** indices, int32_t* indexCount);
 

@@ -36,6 +36,7 @@ inline zdxResult SetOnSuccess(std::atomic<bool>& flag, bool value, zdxResult res
 template <class Operation, class... Args>
 zdxResult Pass(Operation&& operation, Args&&... args) noexcept {
     return NoThrow([&]() -> zdxResult {
+        const SessionShare session;
         Compositor* compositor = GetCompositor();
         if (compositor == nullptr) {
             return zdxResult_NotInitialized;

@@ -25,6 +25,9 @@ std::atomic<Util::CompositorOpenXR*> g_compositor;
 Undestroyed<Util::Guarded<std::shared_ptr<Util::AspexMrManager>>> g_aspexMrManager;
 std::atomic<Util::MxrManager*> g_mxrManager;
 
+Undestroyed<std::shared_mutex> g_sessionMutex;
+thread_local int t_sessionShares = 0;
+
 /// The owner changes first, so that a call that starts meanwhile does not meet a half-destroyed compositor.
 bool ReplaceCompositor(std::unique_ptr<Util::CompositorOpenXR> compositor) {
     compositor.reset(g_compositor.exchange(compositor.release()));
@@ -44,6 +47,27 @@ std::atomic<bool> g_preinitialized;
 std::atomic<bool> g_distortionWindow;
 std::atomic<bool> g_mirrorTexture;
 std::atomic<bool> g_frameBegun;
+
+SessionShare::SessionShare() {
+    if (t_sessionShares++ == 0) {
+        g_sessionMutex.value.lock_shared();
+    }
+}
+
+SessionShare::~SessionShare() {
+    if (--t_sessionShares == 0) {
+        g_sessionMutex.value.unlock_shared();
+    }
+}
+
+std::unique_lock<std::shared_mutex> ChangeSession() {
+    if (t_sessionShares > 0) {
+        // As from a log callback during one of the library's calls: waiting would be waiting for itself.
+        LOG_ERROR("The engine reported a change of its OpenXR objects from within a call of the library's");
+        return std::unique_lock(g_sessionMutex.value, std::defer_lock);
+    }
+    return std::unique_lock(g_sessionMutex.value);
+}
 
 Util::Compositor* GetCompositor() {
     return g_compositor;

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 namespace Yot::Util {
 class AspexMrManager;
@@ -43,6 +45,21 @@ Util::MxrManager* GetMxrManager();
 void SetMxrManager(std::unique_ptr<Util::MxrManager> manager);
 
 void MarkPreinitialized();
+
+/// Held by every exported function for as long as it runs. In the engine-OpenXR mode the engine's reports of its
+/// instance, its session and its app space take it alone, so that a call on another thread never meets what the
+/// library made on a session half torn down, nor starts something on a session that is going. A thread that holds it
+/// already does not wait for it again.
+class SessionShare {
+public:
+    SessionShare();
+    ~SessionShare();
+    SessionShare(const SessionShare&) = delete;
+    SessionShare& operator=(const SessionShare&) = delete;
+};
+
+/// Waits until no other thread holds a SessionShare.
+std::unique_lock<std::shared_mutex> ChangeSession();
 
 /// For whoever makes something that must be ended if the engine unloads the library without doing so.
 void CleanUpOnUnload();

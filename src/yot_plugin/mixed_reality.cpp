@@ -11,6 +11,7 @@ namespace {
 /// Runs `body(manager)`, which returns a zdxResult or nothing.
 template <class Body>
 zdxResult WithManager(Body&& body) noexcept {
+    const SessionShare session;
     MxrManager* manager = GetMxrManager();
     return manager != nullptr ? NoThrow([&] { return std::invoke(body, *manager); }) : zdxResult_NotInitialized;
 }

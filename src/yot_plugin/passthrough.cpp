@@ -13,6 +13,7 @@ namespace {
 template <class Check, class Operation, class... Args>
 zdxResult ForwardChecked(Check check, Operation operation, const Args&... args) noexcept {
     return NoThrow([&]() -> zdxResult {
+        const SessionShare session;
         const auto manager = GetAspexMrManager();
         if (manager == nullptr) {
             return zdxResult_WrongState;
@@ -46,6 +47,7 @@ zdxResult zdx_GetPassthroughCapabilityFlags(uint32_t* flags) {
 
 zdxResult zdx_InitializeAspexPassthrough() {
     return NoThrow([]() -> zdxResult {
+        const SessionShare session;
         CompositorOpenXR* compositor = GetCompositorOpenXR();
         if (compositor == nullptr) {
             return zdxResult_NotInitialized;

@@ -1,6 +1,7 @@
 // The OpenXR functions that the engine calls in place of the runtime's. Without a compositor they pass the call on.
 #include "yot_plugin_unityopenxr/hooks.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -22,13 +23,26 @@ std::atomic<int32_t> g_begunFrameIndex = -1;
 /// The profile that the engine suggested bindings for last.
 std::atomic<XrPath> g_externalInteractionProfile = XR_NULL_PATH;
 
-template <class Body>
-XrResult RunHook(bool argumentsValid, Body&& body) noexcept {
-    if (!argumentsValid) {
-        return XR_ERROR_VALIDATION_FAILURE;
+/// Runs the library's share of a hooked call. Where the engine's arguments are not what OpenXR allows, `passOn` hands
+/// the call to the runtime as it is instead, so that the engine gets the answer that it would get without the library.
+template <class PassOnCall, class Body>
+XrResult RunHook(bool argumentsValid, PassOnCall&& passOn, Body&& body) noexcept {
+    if (g_runtime.externalResolver == nullptr) {
+        return XR_ERROR_FUNCTION_UNSUPPORTED;
     }
-    return g_runtime.externalResolver != nullptr ? NoThrow(XR_ERROR_RUNTIME_FAILURE, body)
-                                                 : XR_ERROR_FUNCTION_UNSUPPORTED;
+    return argumentsValid ? NoThrow(XR_ERROR_RUNTIME_FAILURE, body) : NoThrow(XR_ERROR_RUNTIME_FAILURE, passOn);
+}
+
+/// A record that OpenXR requires, of its own structure type.
+template <class Record>
+bool IsRecord(const Record* record, XrStructureType type) {
+    return record != nullptr && record->type == type;
+}
+
+/// A record that may be left out, but is of its own structure type when it is given.
+template <class Record>
+bool IsOptionalRecord(const Record* record, XrStructureType type) {
+    return record == nullptr || record->type == type;
 }
 
 /// The instance that the engine named last. It lets a call be passed on when the library no longer works on the
@@ -82,6 +96,13 @@ bool IsArray(const void* items, uint32_t count) {
     return items != nullptr || count == 0;
 }
 
+/// An array of `count` pointers, none of them null.
+template <class Item>
+bool IsArrayOfPointers(const Item* const* items, uint32_t count) {
+    return IsArray(items, count) &&
+           std::none_of(items, items + count, [](const Item* item) { return item == nullptr; });
+}
+
 /// The compositor, if it has been told of this session.
 CompositorOpenXR* GetCompositorOf(XrSession session) {
     CompositorOpenXR* compositor = GetEngineCompositor();
@@ -97,39 +118,42 @@ XrResult LogFailedStep(const char* step, XrResult result) {
 
 XrResult XRAPI_CALL Func_xrCreateInstance(const XrInstanceCreateInfo* createInfo, XrInstance* instance) {
     LOG_INFO("Func_xrCreateInstance(%p)", static_cast<void*>(instance));
-    const bool valid = createInfo != nullptr && instance != nullptr &&
-                       IsArray(createInfo->enabledExtensionNames, createInfo->enabledExtensionCount);
-    return RunHook(valid, [&] {
-        LOG_INFO("Unity Requested Extensions (%d):", static_cast<int>(createInfo->enabledExtensionCount));
-        ExtensionVersions enabled;
-        for (const char* name : std::span(createInfo->enabledExtensionNames, createInfo->enabledExtensionCount)) {
-            if (name == nullptr) {
-                return XR_ERROR_VALIDATION_FAILURE;
+    const bool valid = IsRecord(createInfo, XR_TYPE_INSTANCE_CREATE_INFO) && instance != nullptr &&
+                       IsArrayOfPointers(createInfo->enabledExtensionNames, createInfo->enabledExtensionCount);
+    return RunHook(
+        valid, [&] { return PASS_ON(XR_NULL_HANDLE, xrCreateInstance, createInfo, instance); },
+        [&] {
+            LOG_INFO("Unity Requested Extensions (%d):", static_cast<int>(createInfo->enabledExtensionCount));
+            ExtensionVersions enabled;
+            for (const char* name : std::span(createInfo->enabledExtensionNames, createInfo->enabledExtensionCount)) {
+                enabled[name] = 0;
+                LOG_INFO("  Name=%s", name);
             }
-            enabled[name] = 0;
-            LOG_INFO("  Name=%s", name);
-        }
-        // A refusal must change nothing, as its cause may be an instance that is still in use.
-        const XrResult result = CHECK_XR(xrCreateInstance(createInfo, instance));
-        if (XR_SUCCEEDED(result)) {
-            NoteInstance(*instance);
-            ReplaceEngineInstance(*instance);
-            UpdateExtensionAvailability(enabled);
-        }
-        return result;
-    });
+            // A refusal must change nothing, as its cause may be an instance that is still in use.
+            const XrResult result = CHECK_XR(xrCreateInstance(createInfo, instance));
+            if (XR_SUCCEEDED(result)) {
+                const auto change = ChangeSession();
+                NoteInstance(*instance);
+                ReplaceEngineInstance(*instance);
+                UpdateExtensionAvailability(enabled);
+            }
+            return result;
+        });
 }
 
 XrResult XRAPI_CALL Func_xrSuggestInteractionProfileBindings(
     XrInstance instance, const XrInteractionProfileSuggestedBinding* suggestedBindings) {
     LOG_DEBUG("Func_xrSuggestInteractionProfileBindings(%p)", static_cast<void*>(instance));
-    const bool valid = suggestedBindings != nullptr &&
-                       IsArray(suggestedBindings->suggestedBindings, suggestedBindings->countSuggestedBindings);
-    return RunHook(valid, [&] {
+    const bool valid = IsRecord(suggestedBindings, XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING) &&
+                       suggestedBindings->countSuggestedBindings > 0 && suggestedBindings->suggestedBindings != nullptr;
+    const auto passOn = [&] {
+        return PASS_ON(instance, xrSuggestInteractionProfileBindings, instance, suggestedBindings);
+    };
+    return RunHook(valid, passOn, [&] {
         NoteInstance(instance);
         const CompositorOpenXR* compositor = GetEngineCompositor();
         if (compositor == nullptr) {
-            return PASS_ON(instance, xrSuggestInteractionProfileBindings, instance, suggestedBindings);
+            return passOn();
         }
         g_externalInteractionProfile = suggestedBindings->interactionProfile;
         return compositor->SuggestEngineBindings(instance, suggestedBindings);
@@ -138,25 +162,30 @@ XrResult XRAPI_CALL Func_xrSuggestInteractionProfileBindings(
 
 XrResult XRAPI_CALL Func_xrAttachSessionActionSets(XrSession session, const XrSessionActionSetsAttachInfo* attachInfo) {
     LOG_DEBUG("Func_xrAttachSessionActionSets(%p)", static_cast<void*>(session));
-    return RunHook(attachInfo != nullptr && IsArray(attachInfo->actionSets, attachInfo->countActionSets), [&] {
+    const bool valid = IsRecord(attachInfo, XR_TYPE_SESSION_ACTION_SETS_ATTACH_INFO) &&
+                       attachInfo->countActionSets > 0 && attachInfo->actionSets != nullptr;
+    const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrAttachSessionActionSets, session, attachInfo); };
+    return RunHook(valid, passOn, [&] {
         CompositorOpenXR* compositor = GetEngineCompositor();
-        return compositor != nullptr ? compositor->AttachEngineActionSets(session, *attachInfo)
-                                     : PASS_ON(XR_NULL_HANDLE, xrAttachSessionActionSets, session, attachInfo);
+        return compositor != nullptr ? compositor->AttachEngineActionSets(session, *attachInfo) : passOn();
     });
 }
 
 XrResult XRAPI_CALL Func_xrSyncActions(XrSession session, const XrActionsSyncInfo* syncInfo) {
-    return RunHook(syncInfo != nullptr && IsArray(syncInfo->activeActionSets, syncInfo->countActiveActionSets), [&] {
+    const bool valid = IsRecord(syncInfo, XR_TYPE_ACTIONS_SYNC_INFO) &&
+                       IsArray(syncInfo->activeActionSets, syncInfo->countActiveActionSets);
+    const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrSyncActions, session, syncInfo); };
+    return RunHook(valid, passOn, [&] {
         const CompositorOpenXR* compositor = GetEngineCompositor();
-        return compositor != nullptr ? compositor->SyncEngineActions(session, *syncInfo)
-                                     : PASS_ON(XR_NULL_HANDLE, xrSyncActions, session, syncInfo);
+        return compositor != nullptr ? compositor->SyncEngineActions(session, *syncInfo) : passOn();
     });
 }
 
 XrResult XRAPI_CALL Func_xrPollEvent(XrInstance instance, XrEventDataBuffer* eventData) {
-    return RunHook(eventData != nullptr, [&] {
+    const auto passOn = [&] { return PASS_ON(instance, xrPollEvent, instance, eventData); };
+    return RunHook(IsRecord(eventData, XR_TYPE_EVENT_DATA_BUFFER), passOn, [&] {
         NoteInstance(instance);
-        const XrResult result = PASS_ON(instance, xrPollEvent, instance, eventData);
+        const XrResult result = passOn();
         CompositorOpenXR* compositor = GetEngineCompositor();
         if (compositor != nullptr && XR_SUCCEEDED(result) && result != XR_EVENT_UNAVAILABLE) {
             // The runtime has given the event away, so the engine must get it whatever happens here.
@@ -168,14 +197,17 @@ XrResult XRAPI_CALL Func_xrPollEvent(XrInstance instance, XrEventDataBuffer* eve
 
 XrResult XRAPI_CALL Func_xrWaitFrame(XrSession session, const XrFrameWaitInfo* frameWaitInfo,
                                      XrFrameState* frameState) {
-    return RunHook(frameState != nullptr, [&] {
+    const bool valid =
+        IsOptionalRecord(frameWaitInfo, XR_TYPE_FRAME_WAIT_INFO) && IsRecord(frameState, XR_TYPE_FRAME_STATE);
+    const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrWaitFrame, session, frameWaitInfo, frameState); };
+    return RunHook(valid, passOn, [&] {
         const int32_t frameIndex = ++g_hookedFrameCounter;
         CompositorOpenXR* compositor = GetCompositorOf(session);
         const XrResult result =
             compositor != nullptr
                 ? LogFailedStep("WaitToBeginFrame_Internal",
                                 compositor->WaitToBeginFrame_Internal(frameIndex, session, frameWaitInfo, frameState))
-                : PASS_ON(XR_NULL_HANDLE, xrWaitFrame, session, frameWaitInfo, frameState);
+                : passOn();
         if (XR_SUCCEEDED(result)) {
             g_waitedFrameIndex = frameIndex;
         }
@@ -184,16 +216,19 @@ XrResult XRAPI_CALL Func_xrWaitFrame(XrSession session, const XrFrameWaitInfo* f
 }
 
 XrResult XRAPI_CALL Func_xrBeginFrame(XrSession session, const XrFrameBeginInfo* frameBeginInfo) {
-    return RunHook(true, [&] {
+    const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrBeginFrame, session, frameBeginInfo); };
+    return RunHook(IsOptionalRecord(frameBeginInfo, XR_TYPE_FRAME_BEGIN_INFO), passOn, [&] {
         CompositorOpenXR* compositor = GetCompositorOf(session);
         if (compositor == nullptr) {
-            return PASS_ON(XR_NULL_HANDLE, xrBeginFrame, session, frameBeginInfo);
+            return passOn();
         }
         const int32_t frameIndex = g_waitedFrameIndex;
         const XrResult result =
             LogFailedStep("BeginFrame_Internal", compositor->BeginFrame_Internal(frameIndex, session, frameBeginInfo));
         if (XR_SUCCEEDED(result)) {
             g_begunFrameIndex = frameIndex;
+            // The tracking update uses the library's spaces and trackers, which another thread's report may end.
+            const SessionShare sessionShare;
             NoThrow([&] { compositor->Update(zdxStateSource_Frame, frameIndex, 0); });
         }
         return result;
@@ -201,10 +236,13 @@ XrResult XRAPI_CALL Func_xrBeginFrame(XrSession session, const XrFrameBeginInfo*
 }
 
 XrResult XRAPI_CALL Func_xrEndFrame(XrSession session, const XrFrameEndInfo* frameEndInfo) {
-    return RunHook(frameEndInfo != nullptr && IsArray(frameEndInfo->layers, frameEndInfo->layerCount), [&] {
+    const bool valid = IsRecord(frameEndInfo, XR_TYPE_FRAME_END_INFO) &&
+                       IsArrayOfPointers(frameEndInfo->layers, frameEndInfo->layerCount);
+    const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrEndFrame, session, frameEndInfo); };
+    return RunHook(valid, passOn, [&] {
         CompositorOpenXR* compositor = GetCompositorOf(session);
         if (compositor == nullptr) {
-            return PASS_ON(XR_NULL_HANDLE, xrEndFrame, session, frameEndInfo);
+            return passOn();
         }
         return LogFailedStep("EndFrame_Internal",
                              compositor->EndEngineFrame(g_begunFrameIndex, session, *frameEndInfo));
@@ -214,9 +252,12 @@ XrResult XRAPI_CALL Func_xrEndFrame(XrSession session, const XrFrameEndInfo* fra
 /// The runtime may pick the pro controller's profile, which the library suggested behind the engine's back.
 XrResult XRAPI_CALL Func_xrGetCurrentInteractionProfile(XrSession session, XrPath topLevelUserPath,
                                                         XrInteractionProfileState* interactionProfile) {
-    return RunHook(interactionProfile != nullptr, [&] {
-        const XrResult result = PASS_ON_QUIETLY(XR_NULL_HANDLE, xrGetCurrentInteractionProfile, session,
-                                                topLevelUserPath, interactionProfile);
+    const auto passOn = [&] {
+        return PASS_ON_QUIETLY(XR_NULL_HANDLE, xrGetCurrentInteractionProfile, session, topLevelUserPath,
+                               interactionProfile);
+    };
+    return RunHook(IsRecord(interactionProfile, XR_TYPE_INTERACTION_PROFILE_STATE), passOn, [&] {
+        const XrResult result = passOn();
         if (XR_SUCCEEDED(result) && g_externalInteractionProfile != XR_NULL_PATH) {
             interactionProfile->interactionProfile = g_externalInteractionProfile;
         }
@@ -255,8 +296,9 @@ PFN_xrVoidFunction FindHook(std::string_view name) {
 }  // namespace
 
 XrResult XRAPI_CALL Func_xrGetInstanceProcAddr(XrInstance instance, const char* name, PFN_xrVoidFunction* function) {
+    const auto resolve = [&] { return g_runtime.externalResolver(instance, name, function); };
     if (name == nullptr || function == nullptr) {
-        return XR_ERROR_VALIDATION_FAILURE;
+        return RunHook(false, resolve, resolve);
     }
     NoteInstance(instance);
     *function = FindHook(name);
@@ -264,7 +306,7 @@ XrResult XRAPI_CALL Func_xrGetInstanceProcAddr(XrInstance instance, const char* 
         LOG_INFO("Func_xrGetInstanceProcAddr: override %s", name);
         return XR_SUCCESS;
     }
-    return RunHook(true, [&] { return g_runtime.externalResolver(instance, name, function); });
+    return RunHook(true, resolve, resolve);
 }
 
 CompositorOpenXR* GetEngineCompositor() {

@@ -20,6 +20,16 @@ void LogCall(const char* function, uint64_t handle) {
     LOG_INFO("%s(%llu)", function, static_cast<unsigned long long>(handle));
 }
 
+/// A report of the end of a handle that is not the engine's own changes nothing.
+template <class Handle>
+bool IsForeign(const char* function, const char* field, Handle reported, Handle own) {
+    if (reported == own) {
+        return false;
+    }
+    LOG_ERROR("[%s] %s is not the engine's; ignored", function, field);
+    return true;
+}
+
 template <class... Args>
 void TellCompositor(void (CompositorOpenXR::*operation)(Args...), Args... args) {
     if (CompositorOpenXR* compositor = GetEngineCompositor()) {
@@ -29,10 +39,32 @@ void TellCompositor(void (CompositorOpenXR::*operation)(Args...), Args... args) 
     }
 }
 
+/// Whether `resolver` gives the engine's functions for `instance`, so that it can take another resolver's place.
+bool Serves(PFN_xrGetInstanceProcAddr resolver, XrInstance instance) {
+    PFN_xrVoidFunction function = nullptr;
+    return instance != XR_NULL_HANDLE && XR_SUCCEEDED(resolver(instance, "xrGetInstanceProperties", &function)) &&
+           function != nullptr;
+}
+
 void TakeResolver(PFN_xrGetInstanceProcAddr resolver) {
+    const auto change = ChangeSession();
     if (resolver != g_runtime.externalResolver) {
-        ReplaceEngineInstance(XR_NULL_HANDLE);
+        // The engine goes on with its instance through the new resolver, and so does the library: its objects stay
+        // where they are, and its table is bound again. A resolver that does not know the instance means that the
+        // instance is gone.
+        const XrInstance instance = g_runtime.externalInstance;
+        const bool keepsInstance = Serves(resolver, instance);
+        if (!keepsInstance) {
+            ReplaceEngineInstance(XR_NULL_HANDLE);
+        }
         CompositorOpenXR::SetExternalXrGetInstanceProcAddr(resolver);
+        if (keepsInstance) {
+            SetOpenXRResolver(g_xr, resolver);
+            BindOpenXRCoreEntries(g_xr, instance);
+            if (GetEngineCompositor() != nullptr) {
+                BindOpenXRExtensionEntries(g_xr, instance);
+            }
+        }
     }
     // The probe would take the dispatch table and the extension table away from an instance that is in use.
     const bool inUse = g_runtime.externalInstance != XR_NULL_HANDLE || GetCompositor() != nullptr;
@@ -68,6 +100,15 @@ zdxResult ReadEngineGraphics(StartupArguments& arguments) {
 }
 
 zdxResult StartEngineCompositor(XrInstance instance) {
+    // Without the engine's resolver, the library would look for the engine's functions in a loader of its own.
+    if (g_runtime.externalResolver == nullptr) {
+        LOG_ERROR("[zdx_UnityOpenXR_OnInstanceCreate] zdx_UnityOpenXR_HookGetInstanceProcAddr was not called");
+        return zdxResult_WrongState;
+    }
+    if (instance == XR_NULL_HANDLE) {
+        LOG_ERROR("[zdx_UnityOpenXR_OnInstanceCreate] instance == XR_NULL_HANDLE");
+        return zdxResult_InvalidArgument;
+    }
     if (instance != g_runtime.externalInstance) {
         ReplaceEngineInstance(instance);
     }
@@ -105,18 +146,27 @@ void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr) {
 
 zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance) {
     LogCall(__func__, instance);
-    return NoThrow([&] { return StartEngineCompositor(bit_cast<XrInstance>(instance)); });
+    return NoThrow([&] {
+        const auto change = ChangeSession();
+        return StartEngineCompositor(bit_cast<XrInstance>(instance));
+    });
 }
 
 void zdx_UnityOpenXR_OnSessionCreate(uint64_t session) {
     LogCall(__func__, session);
-    CompositorOpenXR::SetExternalXrSession(bit_cast<XrSession>(session));
-    TellCompositor(&CompositorOpenXR::OnExternalSessionCreate);
+    NoThrow([&] {
+        const auto change = ChangeSession();
+        CompositorOpenXR::SetExternalXrSession(bit_cast<XrSession>(session));
+        TellCompositor(&CompositorOpenXR::OnExternalSessionCreate);
+    });
 }
 
 void zdx_UnityOpenXR_OnAppSpaceChange(uint64_t space) {
     LogCall(__func__, space);
-    TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space));
+    NoThrow([&] {
+        const auto change = ChangeSession();
+        TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space));
+    });
 }
 
 void zdx_UnityOpenXR_OnSessionStateChange(int32_t oldState, int32_t newState) {
@@ -139,13 +189,25 @@ void zdx_UnityOpenXR_OnSessionExiting(uint64_t session) {
 
 void zdx_UnityOpenXR_OnSessionDestroy(uint64_t session) {
     LogCall(__func__, session);
-    CompositorOpenXR::SetExternalXrSession(XR_NULL_HANDLE);
-    TellCompositor(&CompositorOpenXR::OnExternalSessionDestroy);
+    const char* const function = __func__;
+    NoThrow([&] {
+        const auto change = ChangeSession();
+        if (!IsForeign(function, "session", bit_cast<XrSession>(session), g_runtime.externalSession)) {
+            CompositorOpenXR::SetExternalXrSession(XR_NULL_HANDLE);
+            TellCompositor(&CompositorOpenXR::OnExternalSessionDestroy);
+        }
+    });
 }
 
 void zdx_UnityOpenXR_OnInstanceDestroy(uint64_t instance) {
     LogCall(__func__, instance);
-    zdx_Shutdown2();
-    ReplaceEngineInstance(XR_NULL_HANDLE);
-    CompositorOpenXR::SetExternalXrGetInstanceProcAddr(nullptr);
+    const char* const function = __func__;
+    NoThrow([&] {
+        const auto change = ChangeSession();
+        if (!IsForeign(function, "instance", bit_cast<XrInstance>(instance), g_runtime.externalInstance)) {
+            zdx_Shutdown2();
+            ReplaceEngineInstance(XR_NULL_HANDLE);
+            CompositorOpenXR::SetExternalXrGetInstanceProcAddr(nullptr);
+        }
+    });
 }

@@ -3,8 +3,13 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "allocation/counter.h"
 
@@ -42,18 +47,118 @@ struct Counted<Function> {
     }
 };
 
-template <auto Function>
-void CountCallsOf(const char* name) {
+void Replace(const char* name, void* function) {
     if (void** slot = FindImport(name)) {
         DWORD protection = 0;
         if (VirtualProtect(slot, sizeof(*slot), PAGE_READWRITE, &protection) == FALSE) {
             throw std::runtime_error("The DLL's import table cannot be changed");
         }
-        *slot = reinterpret_cast<void*>(&Counted<Function>::Call);
+        *slot = function;
     }
 }
 
+template <auto Function>
+void CountCallsOf(const char* name) {
+    Replace(name, reinterpret_cast<void*>(&Counted<Function>::Call));
+}
+
+// The blocks that the library took while they are watched, with their sizes. The map itself takes its memory from the
+// test's heap functions, which are not replaced.
+std::mutex g_keptMutex;
+std::unordered_map<void*, size_t>* g_kept = nullptr;
+
+void Keep(void* block, size_t size) {
+    const std::lock_guard lock(g_keptMutex);
+    if (block != nullptr && g_kept != nullptr) {
+        (*g_kept)[block] = size;
+    }
+}
+
+void* KeptMalloc(size_t size) {
+    void* block = malloc(size);
+    Keep(block, size);
+    return block;
+}
+
+void* KeptCalloc(size_t count, size_t size) {
+    void* block = calloc(count, size);
+    Keep(block, count * size);
+    return block;
+}
+
+/// The size of a watched block, which is no longer watched.
+std::optional<size_t> Unwatch(void* block) {
+    const std::lock_guard lock(g_keptMutex);
+    if (g_kept == nullptr) {
+        return std::nullopt;
+    }
+    const auto found = g_kept->find(block);
+    if (found == g_kept->end()) {
+        return std::nullopt;
+    }
+    const size_t size = found->second;
+    g_kept->erase(found);
+    return size;
+}
+
+void* KeptRealloc(void* old, size_t size) {
+    // Forgotten first: once realloc has returned, another thread may be given the same address.
+    const std::optional<size_t> oldSize = Unwatch(old);
+    const auto oldAddress = reinterpret_cast<uintptr_t>(old);
+    void* block = realloc(old, size);
+    if (block == nullptr && size != 0 && oldSize) {
+        Keep(reinterpret_cast<void*>(oldAddress), *oldSize);  // the old block is still the library's
+    }
+    Keep(block, size);
+    return block;
+}
+
+char* KeptStrdup(const char* text) {
+    char* copy = _strdup(text);
+    Keep(copy, copy != nullptr ? std::strlen(copy) + 1 : 0);
+    return copy;
+}
+
+void* KeptAlignedMalloc(size_t size, size_t alignment) {
+    void* block = _aligned_malloc(size, alignment);
+    Keep(block, size);
+    return block;
+}
+
+void KeptFree(void* block) {
+    Unwatch(block);
+    free(block);
+}
+
+void KeptAlignedFree(void* block) {
+    Unwatch(block);
+    _aligned_free(block);
+}
+
 }  // namespace
+
+KeptMemory MemoryKeptByLibrary(const std::function<void()>& action) {
+    Replace("malloc", reinterpret_cast<void*>(&KeptMalloc));
+    Replace("calloc", reinterpret_cast<void*>(&KeptCalloc));
+    Replace("realloc", reinterpret_cast<void*>(&KeptRealloc));
+    Replace("_strdup", reinterpret_cast<void*>(&KeptStrdup));
+    Replace("_aligned_malloc", reinterpret_cast<void*>(&KeptAlignedMalloc));
+    Replace("free", reinterpret_cast<void*>(&KeptFree));
+    Replace("_aligned_free", reinterpret_cast<void*>(&KeptAlignedFree));
+    std::unordered_map<void*, size_t> kept;
+    {
+        const std::lock_guard lock(g_keptMutex);
+        g_kept = &kept;
+    }
+    action();
+    const std::lock_guard lock(g_keptMutex);
+    g_kept = nullptr;
+    KeptMemory memory{.blocks = kept.size()};
+    for (const auto& [block, size] : kept) {
+        memory.bytes += size;
+    }
+    return memory;
+}
 
 int CountLibraryAllocations(const std::function<void()>& action) {
     CountCallsOf<malloc>("malloc");

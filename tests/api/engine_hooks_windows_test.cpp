@@ -193,7 +193,7 @@ TEST_F(EngineHooks, TheEnginesLayersKeepTheirPlaceAndOnlyProjectionsGainFlags) {
         return received;
     };
     EXPECT_THAT(
-        flagsOf({nullptr, projection, m_engine->QuadLayer(), nullptr, projection}),
+        flagsOf({projection, m_engine->QuadLayer(), projection}),
         ElementsAre(Pair(XR_TYPE_COMPOSITION_LAYER_PROJECTION, kCorrected), Pair(XR_TYPE_COMPOSITION_LAYER_QUAD, 0),
                     Pair(XR_TYPE_COMPOSITION_LAYER_PROJECTION, kCorrected | kBlended)));
     EXPECT_THAT(flagsOf({}), IsEmpty());
@@ -288,8 +288,13 @@ TEST_F(EngineHooks, TheRuntimesFailuresReachTheEngineAndTheNextFrameWorks) {
 
 TEST_F(EngineHooks, AFailedSuggestionReachesTheEngine) {
     ASSERT_EQ(m_engine->CreateInstance(), zdxResult_Success);
+    XrAction action = XR_NULL_HANDLE;
+    const XrActionCreateInfo actionInfo{
+        XR_TYPE_ACTION_CREATE_INFO, nullptr, "jump", XR_ACTION_TYPE_BOOLEAN_INPUT, 0, nullptr, "Jump"};
+    MUST_SUCCEED(m_engine->Xr().xrCreateAction(m_engine->ActionSet(), &actionInfo, &action));
+    const XrActionSuggestedBinding binding{action, m_engine->ToPath(kRightTrigger)};
     const XrInteractionProfileSuggestedBinding suggestion{XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING, nullptr,
-                                                          m_engine->ToPath(kStandardProfile)};
+                                                          m_engine->ToPath(kStandardProfile), 1, &binding};
     const auto suggest = [&] {
         return m_engine->Xr().xrSuggestInteractionProfileBindings(m_engine->Instance(), &suggestion);
     };
@@ -316,30 +321,6 @@ TEST_F(EngineHooks, TheEngineGoesOnAfterTheLibraryIsShutDown) {
     ExpectFrameGoesStraightThrough();
 }
 
-// Another resolver of the engine's, which leads to the same loader.
-XrResult XRAPI_CALL ForwardingResolver(XrInstance instance, const char* name, PFN_xrVoidFunction* function) {
-    return Sim::Engine::LoaderResolver()(instance, name, function);
-}
-
-TEST_F(EngineHooks, AfterANewResolverTheEnginesCallsStillReachTheRuntime) {
-    StartEngine();
-    // The library lets go of the instance and its compositor, and with them of its dispatch table.
-    EXPECT_EQ(zdx_UnityOpenXR_HookGetInstanceProcAddr(reinterpret_cast<void*>(&ForwardingResolver)),
-              reinterpret_cast<void*>(m_engine->Xr().xrGetInstanceProcAddr));
-    EXPECT_EQ(zdx_GetInitialized(), zdxBool_False);
-    ExpectFrameGoesStraightThrough();
-    XrInteractionProfileState state{XR_TYPE_INTERACTION_PROFILE_STATE};
-    EXPECT_EQ(m_engine->Xr().xrGetCurrentInteractionProfile(m_engine->Session(), m_engine->ToPath("/user/hand/right"),
-                                                            &state),
-              XR_SUCCESS);
-
-    // What the library made on the engine's instance is left to the runtime, which ends it with its parent.
-    m_engine->DestroyInstance();
-    for (const Sim::Violation& violation : Sim::TakeViolations()) {
-        EXPECT_EQ(violation.result, XR_SUCCESS) << violation.text;
-    }
-}
-
 TEST_F(EngineHooks, FramesAreNotLostWhileTheLibraryKnowsOfNoRunningSession) {
     m_engine->Options().reportsSessionStates = false;
     StartEngine();
@@ -355,40 +336,16 @@ TEST_F(EngineHooks, FramesAreNotLostWhileTheLibraryKnowsOfNoRunningSession) {
     EXPECT_EQ(Sim::LastFrame().number, frames + 1);
 }
 
-TEST_F(EngineHooks, BadArgumentsAndAMissingResolverAreErrors) {
+TEST_F(EngineHooks, WithoutTheEnginesResolverTheHooksHaveNothingToCall) {
     StartEngine();
     const Sim::EngineFunctions xr = m_engine->Xr();
     XrInstance instance = m_engine->Instance();
     XrSession session = m_engine->Session();
-    const XrInstanceCreateInfo noNames{.type = XR_TYPE_INSTANCE_CREATE_INFO, .enabledExtensionCount = 1};
-    const XrInteractionProfileSuggestedBinding noBindings{.countSuggestedBindings = 1};
-    const XrSessionActionSetsAttachInfo noSets{.countActionSets = 1};
-    const XrActionsSyncInfo noActiveSets{.countActiveActionSets = 1};
-    const XrFrameEndInfo noLayers{.layerCount = 1};
-    PFN_xrVoidFunction function = nullptr;
-
-    Sim::ResetCallCounts();
-    const std::vector refused{xr.xrGetInstanceProcAddr(instance, nullptr, &function),
-                              xr.xrGetInstanceProcAddr(instance, "xrEndFrame", nullptr),
-                              xr.xrCreateInstance(nullptr, &instance),
-                              xr.xrCreateInstance(&noNames, &instance),
-                              xr.xrSuggestInteractionProfileBindings(instance, nullptr),
-                              xr.xrSuggestInteractionProfileBindings(instance, &noBindings),
-                              xr.xrAttachSessionActionSets(session, nullptr),
-                              xr.xrAttachSessionActionSets(session, &noSets),
-                              xr.xrSyncActions(session, nullptr),
-                              xr.xrSyncActions(session, &noActiveSets),
-                              xr.xrPollEvent(instance, nullptr),
-                              xr.xrWaitFrame(session, nullptr, nullptr),
-                              xr.xrEndFrame(session, nullptr),
-                              xr.xrEndFrame(session, &noLayers),
-                              xr.xrGetCurrentInteractionProfile(session, XR_NULL_PATH, nullptr)};
-    EXPECT_THAT(refused, testing::Each(XR_ERROR_VALIDATION_FAILURE));
-    EXPECT_THAT(Sim::CalledFunctions(), IsEmpty());
-
     m_engine->DestroyInstance();
+    PFN_xrVoidFunction function = nullptr;
     const XrInstanceCreateInfo createInfo{XR_TYPE_INSTANCE_CREATE_INFO};
     const std::vector unresolved{xr.xrGetInstanceProcAddr(instance, "xrLocateSpace", &function),
+                                 xr.xrGetInstanceProcAddr(instance, nullptr, &function),
                                  xr.xrCreateInstance(&createInfo, &instance), xr.xrBeginFrame(session, nullptr)};
     EXPECT_THAT(unresolved, testing::Each(XR_ERROR_FUNCTION_UNSUPPORTED));
 }

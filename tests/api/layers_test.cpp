@@ -105,6 +105,31 @@ TEST_F(Stencil, ComesInViewportCoordinatesAndIsKeptAsTheEyeLayersOcclusionMesh) 
     EXPECT_THAT(vertices[2], IsNear(zdxVector2f{0.25f, 0.75f}));
 }
 
+TEST_F(Layers, AnEyeOtherThanLeftOrRightHasNoTexturesAndNoHiddenArea) {
+    StartSession();
+    const zdxVector2f* vertices = nullptr;
+    const int32_t* indices = nullptr;
+    int32_t vertexCount = 0;
+    int32_t indexCount = 0;
+    const auto texture = [&](int32_t eye) {
+        void* color = nullptr;
+        return zdx_GetLayerTexture2(m_eyeLayer.id, 0, eye, &color, nullptr);
+    };
+    const auto mesh = [&](int32_t eye) {
+        return zdx_GetLayerOcclusionMesh(m_eyeLayer.id, eye, &vertices, &vertexCount, &indices, &indexCount);
+    };
+    for (const int32_t eye : {zdxEye_Left, zdxEye_Right}) {
+        EXPECT_EQ(texture(eye), zdxResult_Success) << eye;
+        EXPECT_EQ(mesh(eye), zdxResult_Success) << eye;
+    }
+    for (const int32_t eye : {-2, -1, 2, 5, 1000}) {
+        EXPECT_EQ(texture(eye), zdxResult_Failure) << eye;
+    }
+    for (const int32_t eye : {9, -2}) {
+        EXPECT_EQ(mesh(eye), zdxResult_Failure) << eye;
+    }
+}
+
 TEST_F(Stencil, IsRefusedRatherThanCorrupt) {
     EXPECT_EQ(Get(zdxEye_Left, zdxStencilType_VisibleRectangle, 4, 4), zdxResult_Unsupported);
     EXPECT_EQ(Get(2, 0, 4, 4), zdxResult_InvalidArgument);

@@ -19,6 +19,11 @@ constexpr bool IsHand(zdxHand hand) {
     return hand == zdxHand_Left || hand == zdxHand_Right;
 }
 
+/// One of the two eyes that a layer has images and a hidden area for.
+constexpr bool IsEye(zdxEye eye) {
+    return eye == zdxEye_Left || eye == zdxEye_Right;
+}
+
 /// What the engine sets at any time and a frame keeps as it was when the frame was prepared.
 struct FrameSettings {
     int32_t vsyncCount = 1;

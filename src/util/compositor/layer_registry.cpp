@@ -172,6 +172,10 @@ zdxResult Compositor::GetLayerTexture(int32_t layerId, int32_t stage, zdxEye eye
     if (out.color == nullptr && out.depth == nullptr && !wantsFoveation && !wantsMotion && !wantsMotionDepth) {
         return zdxResult_InvalidArgument;
     }
+    if (!IsEye(eye)) {
+        LOG_ERROR("[GetLayerTexture] eye %d is neither left nor right", eye);
+        return zdxResult_Failure;
+    }
 
     const auto registry = m_layers.Lock();
     const Layer* layer = registry->Find(layerId);
@@ -234,6 +238,10 @@ zdxResult Compositor::GetLayerOcclusionMesh(int32_t layerId, zdxEye eye, const z
                                             int32_t* vertexCount, const int32_t** indices, int32_t* indexCount) const {
     if (vertices == nullptr || vertexCount == nullptr || indices == nullptr || indexCount == nullptr) {
         return zdxResult_InvalidArgument;
+    }
+    if (!IsEye(eye)) {
+        LOG_ERROR("[GetLayerOcclusionMesh] eye %d is neither left nor right", eye);
+        return zdxResult_Failure;
     }
     const auto registry = m_layers.Lock();
     const Layer* layer = registry->Find(layerId);
