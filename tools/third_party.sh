@@ -80,16 +80,9 @@ provide_vulkan() {
 
 # The static loader, and Khronos' core validation layer for the tests.
 build_openxr() {
-    # This version lets go of its record of an instance without deleting it, so that every instance that the library
-    # makes and destroys, at each initialization and pre-initialization, would leave 4.5 KiB behind in the DLL.
-    cp --recursive "$third_party/sources/openxr-sdk-source" openxr-source
-    sed -i 's/GetSetCurrentLoaderInstance()\.release();/GetSetCurrentLoaderInstance().reset();/' \
-        openxr-source/src/loader/loader_instance.cpp
-    grep --quiet 'GetSetCurrentLoaderInstance().reset();' openxr-source/src/loader/loader_instance.cpp ||
-        fail "The OpenXR loader's record of an instance is no longer released where it was."
     # The code generator needs Debian's own Python, which has Jinja. Direct3D 12 is on by default only with MSVC;
     # it changes the layout of the dispatch table, which C and C++ files share.
-    cross_build openxr openxr-source "openxr_loader XrApiLayer_core_validation" \
+    cross_build openxr "$third_party/sources/openxr-sdk-source" "openxr_loader XrApiLayer_core_validation" \
         -DPYTHON_EXECUTABLE=/usr/bin/python3 -DDYNAMIC_LOADER=OFF -DBUILD_WITH_SYSTEM_JSONCPP=ON -DBUILD_TESTS=OFF \
         -DCMAKE_{C,CXX}_FLAGS=-DXR_USE_GRAPHICS_API_D3D12 -DCMAKE_SHARED_LINKER_FLAGS="-static -s"
     local component
