@@ -1,5 +1,7 @@
 #include "yot_plugin/globals.h"
 
+#include <shared_mutex>
+
 #include "platform/platform.h"
 #include "util/aspexmrmanager/aspex_mr_manager.h"
 #include "util/compositor/engine_info.h"
@@ -60,13 +62,21 @@ SessionShare::~SessionShare() {
     }
 }
 
-std::unique_lock<std::shared_mutex> ChangeSession() {
+SessionChange::SessionChange() {
     if (t_sessionShares > 0) {
-        // As from a log callback during one of the library's calls: waiting would be waiting for itself.
         LOG_ERROR("The engine reported a change of its OpenXR objects from within a call of the library's");
-        return std::unique_lock(g_sessionMutex.value, std::defer_lock);
+        return;
     }
-    return std::unique_lock(g_sessionMutex.value);
+    g_sessionMutex.value.lock();
+    m_locked = true;
+    ++t_sessionShares;  // so that the exports that this thread calls meanwhile do not wait for it
+}
+
+SessionChange::~SessionChange() {
+    if (m_locked) {
+        --t_sessionShares;
+        g_sessionMutex.value.unlock();
+    }
 }
 
 Util::Compositor* GetCompositor() {

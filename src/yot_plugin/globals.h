@@ -6,8 +6,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 
 namespace Yot::Util {
 class AspexMrManager;
@@ -58,8 +56,19 @@ public:
     SessionShare& operator=(const SessionShare&) = delete;
 };
 
-/// Waits until no other thread holds a SessionShare.
-std::unique_lock<std::shared_mutex> ChangeSession();
+/// Held while the engine's OpenXR objects change: waits until no other thread holds a SessionShare, and keeps them out
+/// until it ends. The thread that holds it may still call the library's exports. Taken within one of the library's
+/// calls (as from a log callback), it would wait for itself, so it is then logged and not taken.
+class SessionChange {
+public:
+    SessionChange();
+    ~SessionChange();
+    SessionChange(const SessionChange&) = delete;
+    SessionChange& operator=(const SessionChange&) = delete;
+
+private:
+    bool m_locked = false;
+};
 
 /// For whoever makes something that must be ended if the engine unloads the library without doing so.
 void CleanUpOnUnload();

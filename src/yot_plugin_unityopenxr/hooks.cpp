@@ -132,7 +132,7 @@ XrResult XRAPI_CALL Func_xrCreateInstance(const XrInstanceCreateInfo* createInfo
             // A refusal must change nothing, as its cause may be an instance that is still in use.
             const XrResult result = CHECK_XR(xrCreateInstance(createInfo, instance));
             if (XR_SUCCEEDED(result)) {
-                const auto change = ChangeSession();
+                const SessionChange change;
                 NoteInstance(*instance);
                 ReplaceEngineInstance(*instance);
                 UpdateExtensionAvailability(enabled);

@@ -47,7 +47,7 @@ bool Serves(PFN_xrGetInstanceProcAddr resolver, XrInstance instance) {
 }
 
 void TakeResolver(PFN_xrGetInstanceProcAddr resolver) {
-    const auto change = ChangeSession();
+    const SessionChange change;
     if (resolver != g_runtime.externalResolver) {
         // The engine goes on with its instance through the new resolver, and so does the library: its objects stay
         // where they are, and its table is bound again. A resolver that does not know the instance means that the
@@ -147,7 +147,7 @@ void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr) {
 zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance) {
     LogCall(__func__, instance);
     return NoThrow([&] {
-        const auto change = ChangeSession();
+        const SessionChange change;
         return StartEngineCompositor(bit_cast<XrInstance>(instance));
     });
 }
@@ -155,7 +155,7 @@ zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance) {
 void zdx_UnityOpenXR_OnSessionCreate(uint64_t session) {
     LogCall(__func__, session);
     NoThrow([&] {
-        const auto change = ChangeSession();
+        const SessionChange change;
         CompositorOpenXR::SetExternalXrSession(bit_cast<XrSession>(session));
         TellCompositor(&CompositorOpenXR::OnExternalSessionCreate);
     });
@@ -164,7 +164,7 @@ void zdx_UnityOpenXR_OnSessionCreate(uint64_t session) {
 void zdx_UnityOpenXR_OnAppSpaceChange(uint64_t space) {
     LogCall(__func__, space);
     NoThrow([&] {
-        const auto change = ChangeSession();
+        const SessionChange change;
         TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space));
     });
 }
@@ -191,7 +191,7 @@ void zdx_UnityOpenXR_OnSessionDestroy(uint64_t session) {
     LogCall(__func__, session);
     const char* const function = __func__;
     NoThrow([&] {
-        const auto change = ChangeSession();
+        const SessionChange change;
         if (!IsForeign(function, "session", bit_cast<XrSession>(session), g_runtime.externalSession)) {
             CompositorOpenXR::SetExternalXrSession(XR_NULL_HANDLE);
             TellCompositor(&CompositorOpenXR::OnExternalSessionDestroy);
@@ -203,7 +203,7 @@ void zdx_UnityOpenXR_OnInstanceDestroy(uint64_t instance) {
     LogCall(__func__, instance);
     const char* const function = __func__;
     NoThrow([&] {
-        const auto change = ChangeSession();
+        const SessionChange change;
         if (!IsForeign(function, "instance", bit_cast<XrInstance>(instance), g_runtime.externalInstance)) {
             zdx_Shutdown2();
             ReplaceEngineInstance(XR_NULL_HANDLE);

@@ -158,6 +158,14 @@ TEST_F(BadValues, Submits) {
              eyes.Fov[0].UpTan = kNaN;
              return EndWithBadEyes(eyes, Submit(quadLayer));
          }},
+        // With nothing left to show, the frame is not ended; the next frames go on regardless.
+        {"eye buffers that are the only submit, with a field of view that is not a number",
+         [&] {
+             zdxLayerSubmit eyes = Submit(m_eyeLayer);
+             eyes.Fov[1].LeftTan = kNaN;
+             BeginFrame();
+             return EndFrame({eyes});
+         }},
         {"a null submit among good ones",
          [&] {
              BeginFrame();
