@@ -2,7 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <thread>
 
 #include "sim/headset/audio.h"
 #include "sim/headset/graphics/graphics.h"
@@ -80,7 +79,7 @@ TEST_F(Lifecycle, TheFirstLayerSetUpWaitsAWhileForTheSessionToRun) {
         EXPECT_LE(took, c.longest);
 
         // Once the headset is ready, the frames bring the session up by themselves.
-        std::this_thread::sleep_until(start + c.readyAfter);
+        Sim::Script<Sim::SessionTiming>()->notReadyBefore = Clock::time_point::min();
         const uint64_t framesBefore = Sim::LastFrame().number;
         for (int frame = 0; frame < 20 && Sim::LastFrame().number == framesBefore; ++frame) {
             RunFrame();
