@@ -12,6 +12,11 @@
 
 #include "util/log/log.h"
 
+/// Logs that `function` was handed a bad `field` and answers zdxResult_InvalidArgument.
+#define REFUSE_FIELD(function, field)                                                                  \
+    (LOG_ERROR("%s: invalid %s", static_cast<const char*>(function), static_cast<const char*>(field)), \
+     zdxResult_InvalidArgument)
+
 namespace Yot::Util {
 
 /// OpenXR accepts an orientation whose length differs from one by at most this much.
@@ -89,15 +94,6 @@ struct FieldCheck {
     const char* field;
     bool valid;
 };
-
-}  // namespace Yot::Util
-
-/// Logs that `function` was handed a bad `field` and answers zdxResult_InvalidArgument.
-#define REFUSE_FIELD(function, field)                                                                  \
-    (LOG_ERROR("%s: invalid %s", static_cast<const char*>(function), static_cast<const char*>(field)), \
-     zdxResult_InvalidArgument)
-
-namespace Yot::Util {
 
 /// Success, or the refusal of the first field of `checks` that is not valid.
 inline zdxResult CheckFields(const char* function, std::initializer_list<FieldCheck> checks) {

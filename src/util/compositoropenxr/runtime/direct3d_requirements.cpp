@@ -7,25 +7,21 @@ namespace Yot::Util {
 uint64_t QueryDirect3DRequirements(zdxApiType apiType, XrInstance instance, XrSystemId systemId, bool forProbe) {
     Direct3DRequirements requirements{};
     if (apiType == zdxApiType_D3D11) {
+        const XrCallText text =
+            forProbe
+                ? XrCallText{"xrGetD3D11GraphicsRequirementsKHR(instance, systemId, &graphicsReq)", &LogXrCallError}
+                : XrCallText{"xrGetD3D11GraphicsRequirementsKHR(m_xrInstance, m_xrSystemId, &graphicsReq)"};
         requirements.type = XR_TYPE_GRAPHICS_REQUIREMENTS_D3D11_KHR;
         auto* graphicsReq = reinterpret_cast<XrGraphicsRequirementsD3D11KHR*>(&requirements);
-        if (forProbe) {
-            CHECK_XR_ERROR_AS("xrGetD3D11GraphicsRequirementsKHR(instance, systemId, &graphicsReq)",
-                              xrGetD3D11GraphicsRequirementsKHR(instance, systemId, graphicsReq));
-        } else {
-            CHECK_XR_AS("xrGetD3D11GraphicsRequirementsKHR(m_xrInstance, m_xrSystemId, &graphicsReq)",
-                        xrGetD3D11GraphicsRequirementsKHR(instance, systemId, graphicsReq));
-        }
+        CHECK_XR_WITH(text, xrGetD3D11GraphicsRequirementsKHR(instance, systemId, graphicsReq));
     } else {
+        const XrCallText text =
+            forProbe
+                ? XrCallText{"xrGetD3D12GraphicsRequirementsKHR(instance, systemId, &graphicsReq)", &LogXrCallError}
+                : XrCallText{"xrGetD3D12GraphicsRequirementsKHR(m_xrInstance, m_xrSystemId, &graphicsReq)"};
         requirements.type = XR_TYPE_GRAPHICS_REQUIREMENTS_D3D12_KHR;
         auto* graphicsReq = reinterpret_cast<XrGraphicsRequirementsD3D12KHR*>(&requirements);
-        if (forProbe) {
-            CHECK_XR_ERROR_AS("xrGetD3D12GraphicsRequirementsKHR(instance, systemId, &graphicsReq)",
-                              xrGetD3D12GraphicsRequirementsKHR(instance, systemId, graphicsReq));
-        } else {
-            CHECK_XR_AS("xrGetD3D12GraphicsRequirementsKHR(m_xrInstance, m_xrSystemId, &graphicsReq)",
-                        xrGetD3D12GraphicsRequirementsKHR(instance, systemId, graphicsReq));
-        }
+        CHECK_XR_WITH(text, xrGetD3D12GraphicsRequirementsKHR(instance, systemId, graphicsReq));
     }
     return requirements.adapterLuid;
 }
