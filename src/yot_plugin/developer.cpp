@@ -30,7 +30,7 @@ zdxResult StartDeveloperModeSession(const EngineInfo& info) {
     if (g_sessionActive) {
         return zdxResult_Success;
     }
-    if (GetCompositor() != nullptr || InitializeRuntimeClient(&kDeveloperSessionParams) < 0 ||
+    if (HasCompositor() || InitializeRuntimeClient(&kDeveloperSessionParams) < 0 ||
         ResolveRuntimeInternalEntryPoints() < 0) {
         return zdxResult_OperationFailed;
     }
@@ -54,7 +54,7 @@ void QueueUntilFirstSession(TelemetryStore& store) {
 
 template <class Body>
 zdxResult WithTelemetryStore(Body&& body) {
-    return GetCompositor() != nullptr ? zdxResult_Unsupported : NoThrow([&] { body(*TelemetryStore::GetInstance()); });
+    return HasCompositor() ? zdxResult_Unsupported : NoThrow([&] { body(*TelemetryStore::GetInstance()); });
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ zdxResult zdx_SetDeveloperMode(int32_t mode) {
 }
 
 zdxResult zdx_SetDeveloperModeStrict(int32_t mode) {
-    if (GetCompositor() == nullptr) {
+    if (!HasCompositor()) {
         LOG_ERROR("zdx_GetInitialized failed when calling set developer mode!");
     }
     return Pass(&Compositor::SetDeveloperMode, mode);

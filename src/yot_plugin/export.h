@@ -36,8 +36,8 @@ inline zdxResult SetOnSuccess(std::atomic<bool>& flag, bool value, zdxResult res
 template <class Operation, class... Args>
 zdxResult Pass(Operation&& operation, Args&&... args) noexcept {
     return NoThrow([&]() -> zdxResult {
-        const SessionShare session;
-        Compositor* compositor = GetCompositor();
+        const SharedCompositor shared;
+        Compositor* compositor = shared.Base();
         if (compositor == nullptr) {
             return zdxResult_NotInitialized;
         }
@@ -69,7 +69,7 @@ zdxResult CallIf(bool argumentsValid, Operation&& operation, Args&&... args) noe
 /// As Call, for a function that tests the compositor before its arguments.
 template <class Operation, class... Args>
 zdxResult CallInitializedIf(bool argumentsValid, Operation&& operation, Args&&... args) noexcept {
-    return GetCompositor() != nullptr ? CallIf(argumentsValid, operation, args...) : zdxResult_NotInitialized;
+    return HasCompositor() ? CallIf(argumentsValid, operation, args...) : zdxResult_NotInitialized;
 }
 
 /// Writes the value that an operation returns through `out`, which is tested first.

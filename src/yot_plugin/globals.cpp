@@ -1,6 +1,7 @@
 #include "yot_plugin/globals.h"
 
 #include <shared_mutex>
+#include <utility>
 
 #include "platform/platform.h"
 #include "util/aspexmrmanager/aspex_mr_manager.h"
@@ -29,6 +30,7 @@ std::atomic<Util::MxrManager*> g_mxrManager;
 
 Undestroyed<std::shared_mutex> g_sessionMutex;
 thread_local int t_sessionShares = 0;
+thread_local bool t_sessionChanging = false;
 
 /// The owner changes first, so that a call that starts meanwhile does not meet a half-destroyed compositor.
 bool ReplaceCompositor(std::unique_ptr<Util::CompositorOpenXR> compositor) {
@@ -62,29 +64,49 @@ SessionShare::~SessionShare() {
     }
 }
 
-SessionChange::SessionChange() {
+// Within a change, the thread holds the lock alone, and keeps it.
+SessionShareGap::SessionShareGap() : m_shares(t_sessionChanging ? 0 : std::exchange(t_sessionShares, 0)) {
+    if (m_shares > 0) {
+        g_sessionMutex.value.unlock_shared();
+    }
+}
+
+SessionShareGap::~SessionShareGap() {
+    if (m_shares > 0) {
+        g_sessionMutex.value.lock_shared();
+        t_sessionShares = m_shares;
+    }
+}
+
+SharedCompositor::SharedCompositor() : m_compositor(g_compositor) {}
+
+Util::Compositor* SharedCompositor::Base() const {
+    return m_compositor;
+}
+
+Util::CompositorOpenXR* SharedCompositor::Engine() const {
+    return m_compositor != nullptr && m_compositor->UsesExternalXrObjects() ? m_compositor : nullptr;
+}
+
+bool HasCompositor() {
+    return g_compositor != nullptr;
+}
+
+bool Detail::BeginSessionChange(const char* report) {
     if (t_sessionShares > 0) {
-        LOG_ERROR("The engine reported a change of its OpenXR objects from within a call of the library's");
-        return;
+        LOG_ERROR("[%s] reported from within a call of the library's, which holds the session lock; refused", report);
+        return false;
     }
     g_sessionMutex.value.lock();
-    m_locked = true;
+    t_sessionChanging = true;
     ++t_sessionShares;  // so that the exports that this thread calls meanwhile do not wait for it
+    return true;
 }
 
-SessionChange::~SessionChange() {
-    if (m_locked) {
-        --t_sessionShares;
-        g_sessionMutex.value.unlock();
-    }
-}
-
-Util::Compositor* GetCompositor() {
-    return g_compositor;
-}
-
-Util::CompositorOpenXR* GetCompositorOpenXR() {
-    return g_compositor;
+void Detail::EndSessionChange() {
+    --t_sessionShares;
+    t_sessionChanging = false;
+    g_sessionMutex.value.unlock();
 }
 
 zdxResult StartCompositor(const Util::StartupArguments& arguments) {

@@ -23,8 +23,8 @@ zdxResult QueryRuntime(const void* out, Query&& query) {
 
 zdxResult QueryAudioDevice(void** id, zdxResult (CompositorOpenXR::*query)(void**) const) {
     return QueryRuntime(id, [&] {
-        const CompositorOpenXR* compositor = GetCompositorOpenXR();
-        return compositor != nullptr ? (compositor->*query)(id) : zdxResult_NotInitialized;
+        const SharedCompositor compositor;
+        return compositor ? (compositor.Get()->*query)(id) : zdxResult_NotInitialized;
     });
 }
 
@@ -84,7 +84,7 @@ zdxResult zdx_Initialize7(zdxApiType apiType, void* /*reserved*/, void* activity
                           uint32_t vkQueueFamilyIndex, void* d3dDevice, zdxInitializeFlags initializeFlags,
                           const zdxVersion* version) {
     return NoThrow([&]() -> zdxResult {
-        if (GetCompositor() != nullptr) {
+        if (HasCompositor()) {
             return zdxResult_WrongState;
         }
         if (version == nullptr) {
@@ -145,7 +145,7 @@ zdxResult zdx_Shutdown2() {
 }
 
 zdxBool zdx_GetInitialized() {
-    return GetCompositor() != nullptr;
+    return HasCompositor();
 }
 
 zdxResult zdx_GetNativeSDKVersion2(const char** version) {

@@ -67,8 +67,8 @@ zdxBool zdx_GetMixedRealityInitialized() {
 
 zdxResult zdx_UpdateExternalCamera() {
     return WithManager([](MxrManager& manager) -> zdxResult {
-        const CompositorOpenXR* compositor = GetCompositorOpenXR();
-        return compositor != nullptr ? manager.Update(compositor->GetXrSession()) : zdxResult_WrongState;
+        const SharedCompositor compositor;
+        return compositor ? manager.Update(compositor->GetXrSession()) : zdxResult_WrongState;
     });
 }
 
@@ -156,6 +156,6 @@ zdxResult zdx_GetUseOverriddenExternalCameraStaticPose(int32_t index, zdxBool* u
 zdxResult zdx_SetExternalCameraProperties(const void* /*reserved0*/, const void* /*reserved1*/,
                                           const void* /*reserved2*/) {
     return WithManager([](const MxrManager&) -> zdxResult {
-        return GetCompositor() != nullptr ? zdxResult_Unsupported : zdxResult_WrongState;
+        return HasCompositor() ? zdxResult_Unsupported : zdxResult_WrongState;
     });
 }

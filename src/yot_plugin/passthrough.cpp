@@ -47,9 +47,8 @@ zdxResult zdx_GetPassthroughCapabilityFlags(uint32_t* flags) {
 
 zdxResult zdx_InitializeAspexPassthrough() {
     return NoThrow([]() -> zdxResult {
-        const SessionShare session;
-        CompositorOpenXR* compositor = GetCompositorOpenXR();
-        if (compositor == nullptr) {
+        const SharedCompositor compositor;
+        if (!compositor) {
             return zdxResult_NotInitialized;
         }
         auto manager = GetAspexMrManager();
@@ -60,7 +59,7 @@ zdxResult zdx_InitializeAspexPassthrough() {
             manager = CreateAspexMrManager();
         }
         compositor->SetPassthroughManager(manager);
-        manager->SetCompositor(*compositor);
+        manager->SetCompositor(*compositor.Get());
         const bool readyOrPending = manager->GetInitializationState() >= 0;
         return readyOrPending ? zdxResult_Success : manager->Initialize();
     });

@@ -13,7 +13,7 @@ zdxResult CheckSpaceList(const char* function, const uint64_t* spaces, uint32_t 
         LOG_ERROR("%s: valid space(s): 0", function);
         return zdxResult_InvalidArgument;
     }
-    if (GetCompositor() == nullptr) {
+    if (!HasCompositor()) {
         LOG_ERROR("%s: not initialized", function);
         return zdxResult_NotInitialized;
     }
@@ -75,7 +75,7 @@ zdxResult zdx_SaveSpace(const uint64_t* space, zdxSpaceStorageLocation location,
         LOG_ERROR("zdx_SaveSpace: Invalid request id 0");
         return zdxResult_InvalidArgument;
     }
-    if (GetCompositor() == nullptr) {
+    if (!HasCompositor()) {
         LOG_ERROR("zdx_SaveSpace: Zendrix not initialized");
     }
     return Call(&Compositor::SaveSpace, space, location, mode, requestId);

@@ -25,12 +25,17 @@ std::atomic<XrPath> g_externalInteractionProfile = XR_NULL_PATH;
 
 /// Runs the library's share of a hooked call. Where the engine's arguments are not what OpenXR allows, `passOn` hands
 /// the call to the runtime as it is instead, so that the engine gets the answer that it would get without the library.
+/// Both run under a share of the session lock, as a report on another thread may rewrite the resolver and the dispatch
+/// table, and end the compositor.
 template <class PassOnCall, class Body>
 XrResult RunHook(bool argumentsValid, PassOnCall&& passOn, Body&& body) noexcept {
-    if (g_runtime.externalResolver == nullptr) {
-        return XR_ERROR_FUNCTION_UNSUPPORTED;
-    }
-    return argumentsValid ? NoThrow(XR_ERROR_RUNTIME_FAILURE, body) : NoThrow(XR_ERROR_RUNTIME_FAILURE, passOn);
+    return NoThrow(XR_ERROR_RUNTIME_FAILURE, [&] {
+        const SessionShare share;
+        if (g_runtime.externalResolver == nullptr) {
+            return XR_ERROR_FUNCTION_UNSUPPORTED;
+        }
+        return argumentsValid ? body() : passOn();
+    });
 }
 
 /// A record that OpenXR requires, of its own structure type.
@@ -64,20 +69,35 @@ XrInstance EngineInstance(XrInstance named) {
     return known != XR_NULL_HANDLE ? known : g_namedInstance.load();
 }
 
+/// How a passed-on call meets the session lock.
+enum class Waits : bool {
+    No,
+    /// The call may wait for another thread's call, so the share is let go of while the runtime has it.
+    ForAnotherThread,
+};
+
 /// Calls the engine's own function: the dispatch table's entry while the library works on the engine's instance, and
-/// otherwise what the engine's resolver gives for the name. A failure is logged when `site.text` is set.
+/// otherwise what the engine's resolver gives for the name. Both are read under the caller's share. A failure is
+/// logged when `site.text` is set.
 template <class Function, class... Args>
 XrResult PassOn(const XrEntry<Function>& entry, const char* name, XrInstance instance, const XrCallSite& site,
-                Args... args) {
+                Waits waits, Args... args) {
+    const auto call = [&](const auto& function) {
+        if (waits == Waits::ForAnotherThread) {
+            const SessionShareGap gap;
+            return function(args...);
+        }
+        return function(args...);
+    };
     XrResult result = XR_ERROR_FUNCTION_UNSUPPORTED;
     if (entry.IsBound()) {
-        result = entry(args...);
+        result = call(XrEntry<Function>(entry));
     } else {
         PFN_xrVoidFunction function = nullptr;
         result = g_runtime.externalResolver(EngineInstance(instance), name, &function);
         if (XR_SUCCEEDED(result)) {
             result =
-                function != nullptr ? reinterpret_cast<Function>(function)(args...) : XR_ERROR_FUNCTION_UNSUPPORTED;
+                function != nullptr ? call(reinterpret_cast<Function>(function)) : XR_ERROR_FUNCTION_UNSUPPORTED;
         }
     }
     if (XR_FAILED(result) && site.text != nullptr) {
@@ -87,10 +107,19 @@ XrResult PassOn(const XrEntry<Function>& entry, const char* name, XrInstance ins
 }
 
 // The first argument is the instance to resolve the function with, if the call names one.
-#define PASS_ON(instance, name, ...) \
-    PassOn(g_xr.name, #name, instance, XrCallSite{#name "(" #__VA_ARGS__ ")", __FILE__, __LINE__}, __VA_ARGS__)
+#define PASS_ON_AS(waits, instance, name, ...)                                                                    \
+    PassOn(g_xr.name, #name, instance, XrCallSite{#name "(" #__VA_ARGS__ ")", __FILE__, __LINE__}, waits, \
+           __VA_ARGS__)
+#define PASS_ON(instance, name, ...) PASS_ON_AS(Waits::No, instance, name, __VA_ARGS__)
 #define PASS_ON_QUIETLY(instance, name, ...) \
-    PassOn(g_xr.name, #name, instance, XrCallSite{nullptr, __FILE__, __LINE__}, __VA_ARGS__)
+    PassOn(g_xr.name, #name, instance, XrCallSite{nullptr, __FILE__, __LINE__}, Waits::No, __VA_ARGS__)
+
+/// The runtime's xrWaitFrame for the compositor, outside the share.
+XrResult WaitOutsideShare(const XrEntry<PFN_xrWaitFrame>& wait, XrSession session, const XrFrameWaitInfo* waitInfo,
+                          XrFrameState* frameState) {
+    const SessionShareGap gap;
+    return wait(session, waitInfo, frameState);
+}
 
 bool IsArray(const void* items, uint32_t count) {
     return items != nullptr || count == 0;
@@ -104,8 +133,8 @@ bool IsArrayOfPointers(const Item* const* items, uint32_t count) {
 }
 
 /// The compositor, if it has been told of this session.
-CompositorOpenXR* GetCompositorOf(XrSession session) {
-    CompositorOpenXR* compositor = GetEngineCompositor();
+CompositorOpenXR* GetCompositorOf(const SharedCompositor& shared, XrSession session) {
+    CompositorOpenXR* compositor = shared.Engine();
     return compositor != nullptr && compositor->GetXrSession() == session ? compositor : nullptr;
 }
 
@@ -120,25 +149,29 @@ XrResult XRAPI_CALL Func_xrCreateInstance(const XrInstanceCreateInfo* createInfo
     LOG_INFO("Func_xrCreateInstance(%p)", static_cast<void*>(instance));
     const bool valid = IsRecord(createInfo, XR_TYPE_INSTANCE_CREATE_INFO) && instance != nullptr &&
                        IsArrayOfPointers(createInfo->enabledExtensionNames, createInfo->enabledExtensionCount);
-    return RunHook(
+    ExtensionVersions enabled;
+    const XrResult result = RunHook(
         valid, [&] { return PASS_ON(XR_NULL_HANDLE, xrCreateInstance, createInfo, instance); },
         [&] {
             LOG_INFO("Unity Requested Extensions (%d):", static_cast<int>(createInfo->enabledExtensionCount));
-            ExtensionVersions enabled;
             for (const char* name : std::span(createInfo->enabledExtensionNames, createInfo->enabledExtensionCount)) {
                 enabled[name] = 0;
                 LOG_INFO("  Name=%s", name);
             }
-            // A refusal must change nothing, as its cause may be an instance that is still in use.
-            const XrResult result = CHECK_XR(xrCreateInstance(createInfo, instance));
-            if (XR_SUCCEEDED(result)) {
-                const SessionChange change;
+            return CHECK_XR(xrCreateInstance(createInfo, instance));
+        });
+    // A refusal must change nothing, as its cause may be an instance that is still in use. The change waits for the
+    // share of the call above to end.
+    if (valid && XR_SUCCEEDED(result)) {
+        NoThrow([&] {
+            ChangeSession("xrCreateInstance", [&] {
                 NoteInstance(*instance);
                 ReplaceEngineInstance(*instance);
                 UpdateExtensionAvailability(enabled);
-            }
-            return result;
+            });
         });
+    }
+    return result;
 }
 
 XrResult XRAPI_CALL Func_xrSuggestInteractionProfileBindings(
@@ -151,7 +184,8 @@ XrResult XRAPI_CALL Func_xrSuggestInteractionProfileBindings(
     };
     return RunHook(valid, passOn, [&] {
         NoteInstance(instance);
-        const CompositorOpenXR* compositor = GetEngineCompositor();
+        const SharedCompositor shared;
+        const CompositorOpenXR* compositor = shared.Engine();
         if (compositor == nullptr) {
             return passOn();
         }
@@ -166,7 +200,8 @@ XrResult XRAPI_CALL Func_xrAttachSessionActionSets(XrSession session, const XrSe
                        attachInfo->countActionSets > 0 && attachInfo->actionSets != nullptr;
     const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrAttachSessionActionSets, session, attachInfo); };
     return RunHook(valid, passOn, [&] {
-        CompositorOpenXR* compositor = GetEngineCompositor();
+        const SharedCompositor shared;
+        CompositorOpenXR* compositor = shared.Engine();
         return compositor != nullptr ? compositor->AttachEngineActionSets(session, *attachInfo) : passOn();
     });
 }
@@ -176,7 +211,8 @@ XrResult XRAPI_CALL Func_xrSyncActions(XrSession session, const XrActionsSyncInf
                        IsArray(syncInfo->activeActionSets, syncInfo->countActiveActionSets);
     const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrSyncActions, session, syncInfo); };
     return RunHook(valid, passOn, [&] {
-        const CompositorOpenXR* compositor = GetEngineCompositor();
+        const SharedCompositor shared;
+        const CompositorOpenXR* compositor = shared.Engine();
         return compositor != nullptr ? compositor->SyncEngineActions(session, *syncInfo) : passOn();
     });
 }
@@ -186,7 +222,8 @@ XrResult XRAPI_CALL Func_xrPollEvent(XrInstance instance, XrEventDataBuffer* eve
     return RunHook(IsRecord(eventData, XR_TYPE_EVENT_DATA_BUFFER), passOn, [&] {
         NoteInstance(instance);
         const XrResult result = passOn();
-        CompositorOpenXR* compositor = GetEngineCompositor();
+        const SharedCompositor shared;
+        CompositorOpenXR* compositor = shared.Engine();
         if (compositor != nullptr && XR_SUCCEEDED(result) && result != XR_EVENT_UNAVAILABLE) {
             // The runtime has given the event away, so the engine must get it whatever happens here.
             NoThrow([&] { compositor->HandleOpenXREvents(*eventData); });
@@ -199,15 +236,19 @@ XrResult XRAPI_CALL Func_xrWaitFrame(XrSession session, const XrFrameWaitInfo* f
                                      XrFrameState* frameState) {
     const bool valid =
         IsOptionalRecord(frameWaitInfo, XR_TYPE_FRAME_WAIT_INFO) && IsRecord(frameState, XR_TYPE_FRAME_STATE);
-    const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrWaitFrame, session, frameWaitInfo, frameState); };
+    // The runtime's wait may wait for another thread's begin, which takes a share of its own.
+    const auto passOn = [&] {
+        return PASS_ON_AS(Waits::ForAnotherThread, XR_NULL_HANDLE, xrWaitFrame, session, frameWaitInfo, frameState);
+    };
     return RunHook(valid, passOn, [&] {
         const int32_t frameIndex = ++g_hookedFrameCounter;
-        CompositorOpenXR* compositor = GetCompositorOf(session);
+        const SharedCompositor shared;
+        CompositorOpenXR* compositor = GetCompositorOf(shared, session);
         const XrResult result =
-            compositor != nullptr
-                ? LogFailedStep("WaitToBeginFrame_Internal",
-                                compositor->WaitToBeginFrame_Internal(frameIndex, session, frameWaitInfo, frameState))
-                : passOn();
+            compositor != nullptr ? LogFailedStep("WaitToBeginFrame_Internal",
+                                                  compositor->WaitToBeginFrame_Internal(
+                                                      frameIndex, session, frameWaitInfo, frameState, &WaitOutsideShare))
+                                  : passOn();
         if (XR_SUCCEEDED(result)) {
             g_waitedFrameIndex = frameIndex;
         }
@@ -218,7 +259,8 @@ XrResult XRAPI_CALL Func_xrWaitFrame(XrSession session, const XrFrameWaitInfo* f
 XrResult XRAPI_CALL Func_xrBeginFrame(XrSession session, const XrFrameBeginInfo* frameBeginInfo) {
     const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrBeginFrame, session, frameBeginInfo); };
     return RunHook(IsOptionalRecord(frameBeginInfo, XR_TYPE_FRAME_BEGIN_INFO), passOn, [&] {
-        CompositorOpenXR* compositor = GetCompositorOf(session);
+        const SharedCompositor shared;
+        CompositorOpenXR* compositor = GetCompositorOf(shared, session);
         if (compositor == nullptr) {
             return passOn();
         }
@@ -227,8 +269,6 @@ XrResult XRAPI_CALL Func_xrBeginFrame(XrSession session, const XrFrameBeginInfo*
             LogFailedStep("BeginFrame_Internal", compositor->BeginFrame_Internal(frameIndex, session, frameBeginInfo));
         if (XR_SUCCEEDED(result)) {
             g_begunFrameIndex = frameIndex;
-            // The tracking update uses the library's spaces and trackers, which another thread's report may end.
-            const SessionShare sessionShare;
             NoThrow([&] { compositor->Update(zdxStateSource_Frame, frameIndex, 0); });
         }
         return result;
@@ -240,7 +280,8 @@ XrResult XRAPI_CALL Func_xrEndFrame(XrSession session, const XrFrameEndInfo* fra
                        IsArrayOfPointers(frameEndInfo->layers, frameEndInfo->layerCount);
     const auto passOn = [&] { return PASS_ON(XR_NULL_HANDLE, xrEndFrame, session, frameEndInfo); };
     return RunHook(valid, passOn, [&] {
-        CompositorOpenXR* compositor = GetCompositorOf(session);
+        const SharedCompositor shared;
+        CompositorOpenXR* compositor = GetCompositorOf(shared, session);
         if (compositor == nullptr) {
             return passOn();
         }
@@ -292,6 +333,7 @@ PFN_xrVoidFunction FindHook(std::string_view name) {
 
 #undef PASS_ON_QUIETLY
 #undef PASS_ON
+#undef PASS_ON_AS
 
 }  // namespace
 
@@ -309,14 +351,9 @@ XrResult XRAPI_CALL Func_xrGetInstanceProcAddr(XrInstance instance, const char* 
     return RunHook(true, resolve, resolve);
 }
 
-CompositorOpenXR* GetEngineCompositor() {
-    CompositorOpenXR* compositor = GetCompositorOpenXR();
-    return compositor != nullptr && compositor->UsesExternalXrObjects() ? compositor : nullptr;
-}
-
 void ReplaceEngineInstance(XrInstance instance) {
-    if (const CompositorOpenXR* compositor = GetEngineCompositor()) {
-        compositor->AbandonXrObjects();
+    if (const SharedCompositor shared; shared.Engine() != nullptr) {
+        shared.Engine()->AbandonXrObjects();
     }
     StopCompositor();
     g_externalInteractionProfile = XR_NULL_PATH;  // a path has meaning in one instance only

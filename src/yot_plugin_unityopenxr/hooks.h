@@ -8,9 +8,6 @@ namespace Yot::Plugin {
 /// Hands out the library's hooks, and the engine's own function for every other name.
 XrResult XRAPI_CALL Func_xrGetInstanceProcAddr(XrInstance instance, const char* name, PFN_xrVoidFunction* function);
 
-/// The compositor, if there is one and it works on the engine's instance.
-Util::CompositorOpenXR* GetEngineCompositor();
-
 /// Moves on to another instance of the engine's, or to none. A compositor that is still there is ended without a call
 /// on the instance before, which the engine may have destroyed unreported.
 void ReplaceEngineInstance(XrInstance instance);

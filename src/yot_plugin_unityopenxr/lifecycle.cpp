@@ -32,7 +32,8 @@ bool IsForeign(const char* function, const char* field, Handle reported, Handle 
 
 template <class... Args>
 void TellCompositor(void (CompositorOpenXR::*operation)(Args...), Args... args) {
-    if (CompositorOpenXR* compositor = GetEngineCompositor()) {
+    const SharedCompositor shared;
+    if (CompositorOpenXR* compositor = shared.Engine()) {
         NoThrow([&] { (compositor->*operation)(args...); });
     } else {
         LOG_ERROR("Compositor invalid");
@@ -47,7 +48,6 @@ bool Serves(PFN_xrGetInstanceProcAddr resolver, XrInstance instance) {
 }
 
 void TakeResolver(PFN_xrGetInstanceProcAddr resolver) {
-    const SessionChange change;
     if (resolver != g_runtime.externalResolver) {
         // The engine goes on with its instance through the new resolver, and so does the library: its objects stay
         // where they are, and its table is bound again. A resolver that does not know the instance means that the
@@ -61,13 +61,13 @@ void TakeResolver(PFN_xrGetInstanceProcAddr resolver) {
         if (keepsInstance) {
             SetOpenXRResolver(g_xr, resolver);
             BindOpenXRCoreEntries(g_xr, instance);
-            if (GetEngineCompositor() != nullptr) {
+            if (SharedCompositor().Engine() != nullptr) {
                 BindOpenXRExtensionEntries(g_xr, instance);
             }
         }
     }
     // The probe would take the dispatch table and the extension table away from an instance that is in use.
-    const bool inUse = g_runtime.externalInstance != XR_NULL_HANDLE || GetCompositor() != nullptr;
+    const bool inUse = g_runtime.externalInstance != XR_NULL_HANDLE || HasCompositor();
     if (!inUse && CompositorOpenXR::PreInitialize(nullptr, zdxApiType_None, zdxPreinitializeFlag_Reserved0) < 0) {
         LOG_ERROR("CompositorOpenXR::PreInitialize() returns failure");
     }
@@ -139,33 +139,39 @@ void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr) {
     auto* const hooked = reinterpret_cast<void*>(Func_xrGetInstanceProcAddr);
     // Handed its own resolver back, the library would ask itself for ever.
     if (getInstanceProcAddr != hooked) {
-        NoThrow([&] { TakeResolver(reinterpret_cast<PFN_xrGetInstanceProcAddr>(getInstanceProcAddr)); });
+        NoThrow([&] {
+            ChangeSession("zdx_UnityOpenXR_HookGetInstanceProcAddr", [&] { TakeResolver(reinterpret_cast<PFN_xrGetInstanceProcAddr>(getInstanceProcAddr)); });
+        });
     }
     return hooked;
 }
 
 zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance) {
     LogCall(__func__, instance);
+    const char* const function = __func__;
     return NoThrow([&] {
-        const SessionChange change;
-        return StartEngineCompositor(bit_cast<XrInstance>(instance));
+        zdxResult result = zdxResult_WrongState;
+        ChangeSession(function, [&] { result = StartEngineCompositor(bit_cast<XrInstance>(instance)); });
+        return result;
     });
 }
 
 void zdx_UnityOpenXR_OnSessionCreate(uint64_t session) {
     LogCall(__func__, session);
+    const char* const function = __func__;
     NoThrow([&] {
-        const SessionChange change;
-        CompositorOpenXR::SetExternalXrSession(bit_cast<XrSession>(session));
-        TellCompositor(&CompositorOpenXR::OnExternalSessionCreate);
+        ChangeSession(function, [&] {
+            CompositorOpenXR::SetExternalXrSession(bit_cast<XrSession>(session));
+            TellCompositor(&CompositorOpenXR::OnExternalSessionCreate);
+        });
     });
 }
 
 void zdx_UnityOpenXR_OnAppSpaceChange(uint64_t space) {
     LogCall(__func__, space);
+    const char* const function = __func__;
     NoThrow([&] {
-        const SessionChange change;
-        TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space));
+        ChangeSession(function, [&] { TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space)); });
     });
 }
 
@@ -191,11 +197,12 @@ void zdx_UnityOpenXR_OnSessionDestroy(uint64_t session) {
     LogCall(__func__, session);
     const char* const function = __func__;
     NoThrow([&] {
-        const SessionChange change;
-        if (!IsForeign(function, "session", bit_cast<XrSession>(session), g_runtime.externalSession)) {
-            CompositorOpenXR::SetExternalXrSession(XR_NULL_HANDLE);
-            TellCompositor(&CompositorOpenXR::OnExternalSessionDestroy);
-        }
+        ChangeSession(function, [&] {
+            if (!IsForeign(function, "session", bit_cast<XrSession>(session), g_runtime.externalSession)) {
+                CompositorOpenXR::SetExternalXrSession(XR_NULL_HANDLE);
+                TellCompositor(&CompositorOpenXR::OnExternalSessionDestroy);
+            }
+        });
     });
 }
 
@@ -203,11 +210,12 @@ void zdx_UnityOpenXR_OnInstanceDestroy(uint64_t instance) {
     LogCall(__func__, instance);
     const char* const function = __func__;
     NoThrow([&] {
-        const SessionChange change;
-        if (!IsForeign(function, "instance", bit_cast<XrInstance>(instance), g_runtime.externalInstance)) {
-            zdx_Shutdown2();
-            ReplaceEngineInstance(XR_NULL_HANDLE);
-            CompositorOpenXR::SetExternalXrGetInstanceProcAddr(nullptr);
-        }
+        ChangeSession(function, [&] {
+            if (!IsForeign(function, "instance", bit_cast<XrInstance>(instance), g_runtime.externalInstance)) {
+                zdx_Shutdown2();
+                ReplaceEngineInstance(XR_NULL_HANDLE);
+                CompositorOpenXR::SetExternalXrGetInstanceProcAddr(nullptr);
+            }
+        });
     });
 }

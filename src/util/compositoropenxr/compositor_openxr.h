@@ -88,8 +88,13 @@ public:
     zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) override;
     zdxResult EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool windowless,
                        void* frameArgument) override;
+    /// Makes the runtime's xrWaitFrame for the engine, which may wait for the begin of the frame before on another
+    /// thread. The entry is read before, under whatever the caller holds.
+    using EngineFrameWait = XrResult (*)(const XrEntry<PFN_xrWaitFrame>& wait, XrSession session,
+                                         const XrFrameWaitInfo* waitInfo, XrFrameState* frameState);
+    /// `engineWait`, if given, makes the runtime's call in the engine-OpenXR mode.
     XrResult WaitToBeginFrame_Internal(int32_t frameIndex, XrSession inSession, const XrFrameWaitInfo* inFrameWaitInfo,
-                                       XrFrameState* inFrameState);
+                                       XrFrameState* inFrameState, EngineFrameWait engineWait = nullptr);
     XrResult BeginFrame_Internal(int32_t frameIndex, XrSession inSession, const XrFrameBeginInfo* inFrameBeginInfo);
     XrResult EndFrame_Internal(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, XrSession inSession,
                                const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers);

@@ -74,20 +74,27 @@ zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLaye
 }
 
 XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex, XrSession inSession,
-                                                     const XrFrameWaitInfo* inFrameWaitInfo,
-                                                     XrFrameState* inFrameState) {
+                                                     const XrFrameWaitInfo* inFrameWaitInfo, XrFrameState* inFrameState,
+                                                     EngineFrameWait engineWait) {
     const ProfilerScope scope("CompositorOpenXR::WaitToBeginFrame", frameIndex);
+    const auto waitForEngine = [&] {
+        const XrEntry<PFN_xrWaitFrame> wait = g_xr.xrWaitFrame;
+        return CheckXrCall(engineWait != nullptr ? engineWait(wait, inSession, inFrameWaitInfo, inFrameState)
+                                                 : wait(inSession, inFrameWaitInfo, inFrameState),
+                           &LogXrCallFailure, "xrWaitFrame(inSession, inFrameWaitInfo, inFrameState)", __FILE__,
+                           __LINE__);
+    };
     PollXrEvents();
     PrepareFrameState(zdxStateSource_Frame, frameIndex);
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
     AdmitFrame(frameIndex, frame);
     if (!frame->m_sessionRunning) {
-        return m_useExternalXrObjects ? CHECK_XR(xrWaitFrame(inSession, inFrameWaitInfo, inFrameState)) : XR_SUCCESS;
+        return m_useExternalXrObjects ? waitForEngine() : XR_SUCCESS;
     }
 
     XrFrameState frameState{XR_TYPE_FRAME_STATE};
-    const XrResult result = m_useExternalXrObjects ? CHECK_XR(xrWaitFrame(inSession, inFrameWaitInfo, inFrameState))
-                                                   : CHECK_XR(xrWaitFrame(m_xrSession, nullptr, &frameState));
+    const XrResult result =
+        m_useExternalXrObjects ? waitForEngine() : CHECK_XR(xrWaitFrame(m_xrSession, nullptr, &frameState));
     if (XR_FAILED(result)) {
         return result;
     }
