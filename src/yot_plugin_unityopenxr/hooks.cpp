@@ -114,13 +114,6 @@ XrResult PassOn(const XrEntry<Function>& entry, const char* name, XrInstance ins
 #define PASS_ON_QUIETLY(instance, name, ...) \
     PassOn(g_xr.name, #name, instance, XrCallSite{nullptr, __FILE__, __LINE__}, Waits::No, __VA_ARGS__)
 
-/// The runtime's xrWaitFrame for the compositor, outside the share.
-XrResult WaitOutsideShare(const XrEntry<PFN_xrWaitFrame>& wait, XrSession session, const XrFrameWaitInfo* waitInfo,
-                          XrFrameState* frameState) {
-    const SessionShareGap gap;
-    return wait(session, waitInfo, frameState);
-}
-
 bool IsArray(const void* items, uint32_t count) {
     return items != nullptr || count == 0;
 }
@@ -236,21 +229,28 @@ XrResult XRAPI_CALL Func_xrWaitFrame(XrSession session, const XrFrameWaitInfo* f
                                      XrFrameState* frameState) {
     const bool valid =
         IsOptionalRecord(frameWaitInfo, XR_TYPE_FRAME_WAIT_INFO) && IsRecord(frameState, XR_TYPE_FRAME_STATE);
-    // The runtime's wait may wait for another thread's begin, which takes a share of its own.
+    // The runtime's wait may wait for another thread's begin, which takes a share of its own. So the library prepares
+    // the frame before it, and records it after it, each under a share, and holds nothing of the compositor meanwhile.
     const auto passOn = [&] {
         return PASS_ON_AS(Waits::ForAnotherThread, XR_NULL_HANDLE, xrWaitFrame, session, frameWaitInfo, frameState);
     };
     return RunHook(valid, passOn, [&] {
         const int32_t frameIndex = ++g_hookedFrameCounter;
-        const SharedCompositor shared;
-        CompositorOpenXR* compositor = GetCompositorOf(shared, session);
-        const XrResult result =
-            compositor != nullptr ? LogFailedStep("WaitToBeginFrame_Internal",
-                                                  compositor->WaitToBeginFrame_Internal(
-                                                      frameIndex, session, frameWaitInfo, frameState, &WaitOutsideShare))
-                                  : passOn();
+        bool tracked = false;
+        {
+            const SharedCompositor shared;
+            CompositorOpenXR* compositor = GetCompositorOf(shared, session);
+            tracked = compositor != nullptr && compositor->PrepareEngineFrameWait(frameIndex);
+        }
+        const XrResult result = passOn();
         if (XR_SUCCEEDED(result)) {
+            const SharedCompositor shared;
+            if (CompositorOpenXR* compositor = tracked ? GetCompositorOf(shared, session) : nullptr) {
+                compositor->RecordEngineFrameWait(frameIndex, *frameState);
+            }
             g_waitedFrameIndex = frameIndex;
+        } else if (tracked) {
+            LOG_ERROR("WaitToBeginFrame_Internal() FAILED");
         }
         return result;
     });

@@ -88,13 +88,11 @@ public:
     zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) override;
     zdxResult EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool windowless,
                        void* frameArgument) override;
-    /// Makes the runtime's xrWaitFrame for the engine, which may wait for the begin of the frame before on another
-    /// thread. The entry is read before, under whatever the caller holds.
-    using EngineFrameWait = XrResult (*)(const XrEntry<PFN_xrWaitFrame>& wait, XrSession session,
-                                         const XrFrameWaitInfo* waitInfo, XrFrameState* frameState);
-    /// `engineWait`, if given, makes the runtime's call in the engine-OpenXR mode.
-    XrResult WaitToBeginFrame_Internal(int32_t frameIndex, XrSession inSession, const XrFrameWaitInfo* inFrameWaitInfo,
-                                       XrFrameState* inFrameState, EngineFrameWait engineWait = nullptr);
+    XrResult WaitToBeginFrame_Internal(int32_t frameIndex);
+    // The engine-OpenXR mode's wait comes in two steps, and the engine's call of the runtime between them holds nothing
+    // of the compositor's: it may wait for another thread's begin. The first answers whether the frame is tracked.
+    bool PrepareEngineFrameWait(int32_t frameIndex);
+    void RecordEngineFrameWait(int32_t frameIndex, const XrFrameState& engineFrameState);
     XrResult BeginFrame_Internal(int32_t frameIndex, XrSession inSession, const XrFrameBeginInfo* inFrameBeginInfo);
     XrResult EndFrame_Internal(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, XrSession inSession,
                                const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers);
@@ -416,6 +414,8 @@ private:
     void EnterSessionState(XrSessionState state);
     /// Decides whether the frame reaches the runtime. If it does, the session will not stop before its end.
     void AdmitFrame(int32_t frameIndex, FrameWriter& frame);
+    /// (frame/frame_loop.cpp) Keeps what the wait gave in the frame state, with the eye views at its display time.
+    void RecordWaitedFrame(FrameWriter& frame, const XrFrameState& frameState);
     void CompleteDeferredStop();
     void LogSessionFlags() const;
 

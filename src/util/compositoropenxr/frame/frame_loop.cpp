@@ -47,7 +47,7 @@ zdxResult CompositorOpenXR::WaitToBeginFrame(int32_t frameIndex) {
         LOG_ERROR("Frame %d is waited for a second time before its begin", frameIndex);
         return zdxResult_WrongState;
     }
-    return ToFrameResult(WaitToBeginFrame_Internal(frameIndex, XR_NULL_HANDLE, nullptr, nullptr));
+    return ToFrameResult(WaitToBeginFrame_Internal(frameIndex));
 }
 
 // The oldest begins keep their own rule: a frame that the engine did not wait for is neither begun nor shown.
@@ -73,36 +73,44 @@ zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLaye
     return result;
 }
 
-XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex, XrSession inSession,
-                                                     const XrFrameWaitInfo* inFrameWaitInfo, XrFrameState* inFrameState,
-                                                     EngineFrameWait engineWait) {
+XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex) {
     const ProfilerScope scope("CompositorOpenXR::WaitToBeginFrame", frameIndex);
-    const auto waitForEngine = [&] {
-        const XrEntry<PFN_xrWaitFrame> wait = g_xr.xrWaitFrame;
-        return CheckXrCall(engineWait != nullptr ? engineWait(wait, inSession, inFrameWaitInfo, inFrameState)
-                                                 : wait(inSession, inFrameWaitInfo, inFrameState),
-                           &LogXrCallFailure, "xrWaitFrame(inSession, inFrameWaitInfo, inFrameState)", __FILE__,
-                           __LINE__);
-    };
     PollXrEvents();
     PrepareFrameState(zdxStateSource_Frame, frameIndex);
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
     AdmitFrame(frameIndex, frame);
     if (!frame->m_sessionRunning) {
-        return m_useExternalXrObjects ? waitForEngine() : XR_SUCCESS;
+        return XR_SUCCESS;
     }
-
     XrFrameState frameState{XR_TYPE_FRAME_STATE};
-    const XrResult result =
-        m_useExternalXrObjects ? waitForEngine() : CHECK_XR(xrWaitFrame(m_xrSession, nullptr, &frameState));
-    if (XR_FAILED(result)) {
-        return result;
+    const XrResult result = CHECK_XR(xrWaitFrame(m_xrSession, nullptr, &frameState));
+    if (XR_SUCCEEDED(result)) {
+        RecordWaitedFrame(frame, frameState);
     }
-    if (inFrameState != nullptr) {
-        frameState = *inFrameState;
-        frameState.next = nullptr;  // the engine's chain does not outlive its call
-    }
+    return result;
+}
 
+bool CompositorOpenXR::PrepareEngineFrameWait(int32_t frameIndex) {
+    const ProfilerScope scope("CompositorOpenXR::WaitToBeginFrame", frameIndex);
+    PollXrEvents();
+    PrepareFrameState(zdxStateSource_Frame, frameIndex);
+    FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
+    AdmitFrame(frameIndex, frame);
+    return frame->m_sessionRunning;
+}
+
+void CompositorOpenXR::RecordEngineFrameWait(int32_t frameIndex, const XrFrameState& engineFrameState) {
+    FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
+    // Another compositor may have taken the prepared one's place meanwhile.
+    if (frame->m_frameIndex != frameIndex || !frame->m_sessionRunning || frame->m_waitFrameCalled) {
+        return;
+    }
+    XrFrameState frameState = engineFrameState;
+    frameState.next = nullptr;  // the engine's chain does not outlive its call
+    RecordWaitedFrame(frame, frameState);
+}
+
+void CompositorOpenXR::RecordWaitedFrame(FrameWriter& frame, const XrFrameState& frameState) {
     XrViewState viewState;
     EyeViews views;
     CHECK_XR_STEP(LocateEyeViewsInternal(frameState.predictedDisplayTime, viewState, views));
@@ -115,7 +123,6 @@ XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex, XrSessi
         state->m_waitFrameCalled = true;
     }
     ApplyRequestedColorSpace();
-    return result;
 }
 
 XrResult CompositorOpenXR::BeginFrame_Internal(int32_t frameIndex, XrSession inSession,
