@@ -76,8 +76,8 @@ enum class Waits : bool {
     ForAnotherThread,
 };
 
-/// Calls the engine's own function: the dispatch table's entry while the library works on the engine's instance, and
-/// otherwise what the engine's resolver gives for the name. Both are read under the caller's share. A failure is
+/// Calls the engine's own function: the dispatch table's entry while the table is bound through the engine's resolver,
+/// and otherwise what that resolver gives for the name. Both are read under the caller's share. A failure is
 /// logged when `site.text` is set.
 template <class Function, class... Args>
 XrResult PassOn(const XrEntry<Function>& entry, const char* name, XrInstance instance, const XrCallSite& site,
@@ -90,7 +90,8 @@ XrResult PassOn(const XrEntry<Function>& entry, const char* name, XrInstance ins
         return function(args...);
     };
     XrResult result = XR_ERROR_FUNCTION_UNSUPPORTED;
-    if (entry.IsBound()) {
+    // The table may still be that of the library's own instance.
+    if (entry.IsBound() && g_xr.xrGetInstanceProcAddr == g_runtime.externalResolver) {
         result = call(XrEntry<Function>(entry));
     } else {
         PFN_xrVoidFunction function = nullptr;
@@ -151,7 +152,7 @@ XrResult XRAPI_CALL Func_xrCreateInstance(const XrInstanceCreateInfo* createInfo
                 enabled[name] = 0;
                 LOG_INFO("  Name=%s", name);
             }
-            return CHECK_XR(xrCreateInstance(createInfo, instance));
+            return PASS_ON(XR_NULL_HANDLE, xrCreateInstance, createInfo, instance);
         });
     // A refusal must change nothing, as its cause may be an instance that is still in use. The change waits for the
     // share of the call above to end.

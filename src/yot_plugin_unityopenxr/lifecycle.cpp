@@ -48,6 +48,12 @@ bool Serves(PFN_xrGetInstanceProcAddr resolver, XrInstance instance) {
 }
 
 void TakeResolver(PFN_xrGetInstanceProcAddr resolver) {
+    if (const SharedCompositor shared; shared && shared.Engine() == nullptr) {
+        // The library's own compositor keeps its table and its instance; the engine's resolver waits for the engine's.
+        g_runtime.externalResolver = resolver;
+        MarkPreinitialized();
+        return;
+    }
     if (resolver != g_runtime.externalResolver) {
         // The engine goes on with its instance through the new resolver, and so does the library: its objects stay
         // where they are, and its table is bound again. A resolver that does not know the instance means that the

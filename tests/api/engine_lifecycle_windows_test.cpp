@@ -1,6 +1,8 @@
 // What the engine reports of itself, its instance and its session, in good order and out of it.
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "sim/headset/controllers.h"
 #include "support/engine_fixture.h"
 
@@ -272,6 +274,84 @@ TEST_F(EngineLifecycle, HookingAgainProbesAgainAndOnlyAnotherResolverUnbinds) {
     EXPECT_EQ(m_log.Count("All OpenXR API Entires unbound."), 1);
     EXPECT_EQ(zdx_GetInitialized(), zdxBool_False);
     ExpectNoDeadHandleUsed();
+}
+
+// The library must not probe the runtime then: the probe binds the dispatch table to an instance of its own, unbinds it
+// when that is gone, and forgets which extensions the engine enabled.
+TEST_F(EngineLifecycle, AResolverHandedOverBeforeTheEnginesInstanceIsReportedKeepsThatInstancesTables) {
+    auto* const hooked = reinterpret_cast<PFN_xrGetInstanceProcAddr>(Hook(Sim::Engine::LoaderResolver()));
+    PFN_xrVoidFunction function = nullptr;
+    ASSERT_EQ(hooked(XR_NULL_HANDLE, "xrCreateInstance", &function), XR_SUCCESS);
+    const char* const extension = XR_KHR_CONVERT_TIMESPEC_TIME_EXTENSION_NAME;
+    const XrInstanceCreateInfo createInfo{.type = XR_TYPE_INSTANCE_CREATE_INFO,
+                                          .applicationInfo = {"Game", 1, "Stand-in", 1, XR_CURRENT_API_VERSION},
+                                          .enabledExtensionCount = 1,
+                                          .enabledExtensionNames = &extension};
+    XrInstance instance = XR_NULL_HANDLE;
+    ASSERT_EQ(reinterpret_cast<PFN_xrCreateInstance>(function)(&createInfo, &instance), XR_SUCCESS);
+
+    Sim::ResetCallCounts();
+    Hook(OtherResolver);
+    EXPECT_EQ(Sim::CallCount("xrCreateInstance"), 0u) << "no probe instance";
+    ASSERT_EQ(zdx_UnityOpenXR_OnInstanceCreate(reinterpret_cast<uint64_t>(instance)), zdxResult_Success);
+    double seconds = 0;
+    EXPECT_EQ(zdx_GetTimeInSeconds(&seconds), zdxResult_Success) << "the engine's extension was forgotten";
+    EXPECT_GT(seconds, 0);
+
+    zdx_UnityOpenXR_OnInstanceDestroy(reinterpret_cast<uint64_t>(instance));
+    ASSERT_EQ(OtherResolver(instance, "xrDestroyInstance", &function), XR_SUCCESS);
+    EXPECT_EQ(reinterpret_cast<PFN_xrDestroyInstance>(function)(instance), XR_SUCCESS);
+}
+
+TEST_F(EngineLifecycle, AResolverHandedOverInTheLibrarysOwnModeLeavesItsCompositorAtWork) {
+    StartSession();
+    RunFrame();
+    const std::vector<std::string> handles = Sim::LiveHandles();
+    Sim::ResetCallCounts();
+    Hook(Sim::Engine::LoaderResolver());
+    EXPECT_EQ(Sim::CallCount("xrCreateInstance"), 0u) << "no probe instance";
+    EXPECT_EQ(zdx_GetInitialized(), zdxBool_True);
+
+    const uint64_t frames = Sim::LastFrame().number;
+    RunFrame();
+    EXPECT_EQ(Sim::LastFrame().number, frames + 1);
+    EXPECT_EQ(Sim::LiveHandles(), handles);
+    double seconds = 0;
+    EXPECT_EQ(zdx_GetTimeInSeconds(&seconds), zdxResult_Success);
+    EXPECT_THAT(m_log.Errors(), IsEmpty());
+    Shutdown();
+}
+
+// A space is a child of its session in OpenXR, so it ends with it, whether the engine reports that end or not.
+TEST_F(EngineLifecycle, ASpaceOfTheEnginesLastSessionIsNotTakenForAlive) {
+    StartEngine();
+    for (const bool reported : {true, false}) {
+        SCOPED_TRACE(reported ? "the end of the session reported" : "a new session without a report of the end");
+        const zdxSpatialAnchorCreateInfo info{zdxReferenceSpaceType_Local, {{0, 0, 0, 1}, {0, 0, -1}}, 1000.5};
+        uint64_t request = 0;
+        ASSERT_EQ(zdx_CreateSpatialAnchor(&info, &request), zdxResult_Success);
+        RunEngineFrame();
+        uint64_t space = 0;
+        for (const Support::Event& event : PollEvents()) {
+            if (event.EventType == zdxEventType_SpatialAnchorCreateComplete) {
+                // The poll leaves out the padding after the type, so the space follows the result at 20.
+                std::memcpy(&space, event.EventData + 16, sizeof(space));
+            }
+        }
+        ASSERT_NE(space, 0u);
+        zdxSpaceLocationf location{};
+        EXPECT_EQ(zdx_LocateSpace2(&location, &space, zdxTrackingOrigin_Local), zdxResult_Success);
+
+        m_engine->Options().reportsSessionDestroy = reported;
+        m_engine->DestroySession();
+        m_engine->CreateSession();
+        m_engine->Options().reportsSessionDestroy = true;
+        RunEngineFrame();
+        m_log.Clear();
+        EXPECT_EQ(zdx_LocateSpace2(&location, &space, zdxTrackingOrigin_Local), zdxResult_InvalidArgument);
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "LocateSpace: invalid space"), 1);
+        ExpectNoDeadHandleUsed();
+    }
 }
 
 TEST_F(EngineLifecycle, TheLibrarysOwnModeWorksAfterTheEngineHasLeft) {

@@ -44,6 +44,10 @@ void CompositorOpenXR::SetExternalXrInstance(XrInstance instance) {
     g_runtime.externalInstance = instance;
     g_runtime.externalSession = XR_NULL_HANDLE;
     if (instance != XR_NULL_HANDLE && g_runtime.externalResolver != nullptr) {
+        // The table may still be bound through the loader, for a compositor of the library's own mode.
+        if (g_xr.xrGetInstanceProcAddr != g_runtime.externalResolver) {
+            SetOpenXRResolver(g_xr, g_runtime.externalResolver);
+        }
         BindOpenXRCoreEntries(g_xr, instance);
     }
 }
