@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 
 #include "sim/headset/frame.h"
@@ -86,6 +87,36 @@ TEST_F(EngineSessionLock, CompositorsThatComeAndGoWhileFramesRunOnAnotherThreadL
         }
     });
     EXPECT_GT(rounds, 1);
+    EXPECT_THAT(m_log.Errors(), IsEmpty());
+}
+
+// A report waits for the hooked calls that are under way, so that none of them works on a compositor, a space or a
+// dispatch entry that the report ends or rewrites. The runtime's wait is the exception: it may wait for a begin on the
+// thread that reports.
+TEST_F(EngineSessionLock, AReportWaitsForTheHookedBeginAndEndButNotForTheRuntimesWait) {
+    struct Case {
+        const char* call;
+        bool reportMayEnd;
+    };
+    StartEngine();
+    const uint64_t appSpace = ValueOf(m_engine->AppSpace());
+    for (const Case& test : {Case{"xrBeginFrame", false}, Case{"xrEndFrame", false}, Case{"xrWaitFrame", true}}) {
+        SCOPED_TRACE(test.call);
+        std::future<void> report;
+        bool endedMeanwhile = false;
+        Sim::BeforeCall(test.call, [&] {
+            if (!report.valid()) {
+                report = std::async(std::launch::async, [&] { zdx_UnityOpenXR_OnAppSpaceChange(appSpace); });
+                endedMeanwhile = report.wait_for(std::chrono::milliseconds(300)) == std::future_status::ready;
+            }
+        });
+        RunEngineFrame();
+        Sim::BeforeCall(test.call, {});
+        ASSERT_TRUE(report.valid());
+        report.get();
+        EXPECT_EQ(endedMeanwhile, test.reportMayEnd);
+    }
+    RunEngineFrame();
     EXPECT_THAT(m_log.Errors(), IsEmpty());
 }
 
