@@ -53,6 +53,33 @@ private:
 
 INSTANTIATE_TEST_SUITE_P(, Direct3D, testing::Values(zdxApiType_D3D11, zdxApiType_D3D12), Support::ApiName);
 
+// A failed requirement call does not stop the probe or the session's set-up; it is logged under that call's own text,
+// in two lines by the probe and in one by the set-up, and the probe then knows no adapter.
+TEST_P(Direct3D, AFailedRequirementCallIsLoggedUnderItsOwnTextAndLeavesNoAdapter) {
+    const bool is11 = m_api == zdxApiType_D3D11;
+    const std::string call = is11 ? "xrGetD3D11GraphicsRequirementsKHR" : "xrGetD3D12GraphicsRequirementsKHR";
+    const std::string other = is11 ? "xrGetD3D12GraphicsRequirementsKHR" : "xrGetD3D11GraphicsRequirementsKHR";
+    const std::string failure = "[XRCMD][failure] [XR_ERROR_RUNTIME_FAILURE]: ";
+    Sim::FailOnce(call);
+    ASSERT_EQ(zdx_PreInitialize5(nullptr, m_api, 0), zdxResult_Success);
+    const std::string probeText = call + "(instance, systemId, &graphicsReq)";
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, failure + probeText), 1);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "OpenXR error: XR_ERROR_RUNTIME_FAILURE, cmd " + probeText), 1);
+    void* luid = &luid;
+    EXPECT_EQ(zdx_GetDisplayAdapterId2(&luid), zdxResult_Success);
+    EXPECT_EQ(luid, nullptr);
+
+    m_log.Clear();
+    Sim::FailOnce(call);
+    Initialize();
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, failure + call + "(m_xrInstance, m_xrSystemId, &graphicsReq)"), 1);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "OpenXR error"), 0);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, other), 0);
+    StartSession();
+    RunFrame();
+    EXPECT_EQ(Sim::LastFrame().number, 1u);
+}
+
 TEST_P(Direct3D, TheFirstLayerMayBringTheDeviceAndNoOtherReplacesIt) {
     ASSERT_EQ(zdx_Initialize3(m_api, nullptr, nullptr, 0, &m_version), zdxResult_Success);
     EXPECT_EQ(Sim::SessionHandle(), nullptr);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <unknwn.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -234,6 +235,17 @@ TEST_F(EngineStress, AHookedCallWithArgumentsThatOpenXRForbidsReachesTheRuntimeA
         {"an instance's create info of another type", Step::None,
          [](const Sim::EngineFunctions& xr, Sim::Engine&) {
              const XrInstanceCreateInfo createInfo{.type = XR_TYPE_SESSION_CREATE_INFO};
+             XrInstance instance = XR_NULL_HANDLE;
+             return xr.xrCreateInstance(&createInfo, &instance);
+         }},
+        {"an extension name that is null", Step::None,
+         [](const Sim::EngineFunctions& xr, Sim::Engine&) {
+             const std::array<const char*, 2> names{XR_KHR_CONVERT_TIMESPEC_TIME_EXTENSION_NAME, nullptr};
+             const XrInstanceCreateInfo createInfo{
+                 .type = XR_TYPE_INSTANCE_CREATE_INFO,
+                 .applicationInfo = {"Game", 1, "Stand-in", 1, XR_CURRENT_API_VERSION},
+                 .enabledExtensionCount = static_cast<uint32_t>(names.size()),
+                 .enabledExtensionNames = names.data()};
              XrInstance instance = XR_NULL_HANDLE;
              return xr.xrCreateInstance(&createInfo, &instance);
          }},

@@ -71,7 +71,9 @@ private:
     XrResult(XRAPI_PTR* m_function)(First, Rest...) = nullptr;
 };
 
-/// Written on the start-up and teardown paths only, so it is read without a lock.
+/// Written on the start-up and teardown paths of the library's own mode, which overlap no other call. In the
+/// engine-OpenXR mode a report or a new resolver rewrites it mid-session: that holds the session lock alone, and every
+/// hook and export that reads it holds a share.
 struct OpenXRDispatchTable {
     PFN_xrGetInstanceProcAddr xrGetInstanceProcAddr = nullptr;
 
