@@ -155,7 +155,6 @@ zdxResult zdx_GetUseOverriddenExternalCameraStaticPose(int32_t index, zdxBool* u
 
 zdxResult zdx_SetExternalCameraProperties(const void* /*reserved0*/, const void* /*reserved1*/,
                                           const void* /*reserved2*/) {
-    return WithManager([](const MxrManager&) -> zdxResult {
-        return HasCompositor() ? zdxResult_Unsupported : zdxResult_WrongState;
-    });
+    return WithManager(
+        [](const MxrManager&) -> zdxResult { return HasCompositor() ? zdxResult_Unsupported : zdxResult_WrongState; });
 }

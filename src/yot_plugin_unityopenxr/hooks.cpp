@@ -97,8 +97,7 @@ XrResult PassOn(const XrEntry<Function>& entry, const char* name, XrInstance ins
         PFN_xrVoidFunction function = nullptr;
         result = g_runtime.externalResolver(EngineInstance(instance), name, &function);
         if (XR_SUCCEEDED(result)) {
-            result =
-                function != nullptr ? call(reinterpret_cast<Function>(function)) : XR_ERROR_FUNCTION_UNSUPPORTED;
+            result = function != nullptr ? call(reinterpret_cast<Function>(function)) : XR_ERROR_FUNCTION_UNSUPPORTED;
         }
     }
     if (XR_FAILED(result) && site.text != nullptr) {
@@ -108,9 +107,8 @@ XrResult PassOn(const XrEntry<Function>& entry, const char* name, XrInstance ins
 }
 
 // The first argument is the instance to resolve the function with, if the call names one.
-#define PASS_ON_AS(waits, instance, name, ...)                                                                    \
-    PassOn(g_xr.name, #name, instance, XrCallSite{#name "(" #__VA_ARGS__ ")", __FILE__, __LINE__}, waits, \
-           __VA_ARGS__)
+#define PASS_ON_AS(waits, instance, name, ...) \
+    PassOn(g_xr.name, #name, instance, XrCallSite{#name "(" #__VA_ARGS__ ")", __FILE__, __LINE__}, waits, __VA_ARGS__)
 #define PASS_ON(instance, name, ...) PASS_ON_AS(Waits::No, instance, name, __VA_ARGS__)
 #define PASS_ON_QUIETLY(instance, name, ...) \
     PassOn(g_xr.name, #name, instance, XrCallSite{nullptr, __FILE__, __LINE__}, Waits::No, __VA_ARGS__)

@@ -146,7 +146,8 @@ void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr) {
     // Handed its own resolver back, the library would ask itself for ever.
     if (getInstanceProcAddr != hooked) {
         NoThrow([&] {
-            ChangeSession("zdx_UnityOpenXR_HookGetInstanceProcAddr", [&] { TakeResolver(reinterpret_cast<PFN_xrGetInstanceProcAddr>(getInstanceProcAddr)); });
+            ChangeSession("zdx_UnityOpenXR_HookGetInstanceProcAddr",
+                          [&] { TakeResolver(reinterpret_cast<PFN_xrGetInstanceProcAddr>(getInstanceProcAddr)); });
         });
     }
     return hooked;
@@ -177,7 +178,8 @@ void zdx_UnityOpenXR_OnAppSpaceChange(uint64_t space) {
     LogCall(__func__, space);
     const char* const function = __func__;
     NoThrow([&] {
-        ChangeSession(function, [&] { TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space)); });
+        ChangeSession(function,
+                      [&] { TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space)); });
     });
 }
 

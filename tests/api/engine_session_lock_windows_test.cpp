@@ -63,9 +63,8 @@ TEST_F(EngineSessionLock, AResolverHandedOverWhileFramesRunOnAnotherThreadLosesN
     RunEngineFrame();
 
     int turn = 0;
-    const int rounds = RunFramesBeside(150, [&] {
-        Hook(++turn % 2 == 0 ? &ForwardingResolver : Sim::Engine::LoaderResolver());
-    });
+    const int rounds =
+        RunFramesBeside(150, [&] { Hook(++turn % 2 == 0 ? &ForwardingResolver : Sim::Engine::LoaderResolver()); });
     EXPECT_GT(rounds, 1);
     RunEngineFrame();
     EXPECT_EQ(Sim::LastFrame().layers.size(), 1u + 2u) << "the queued layer, once for each eye, is still merged";
@@ -81,8 +80,8 @@ TEST_F(EngineSessionLock, CompositorsThatComeAndGoWhileFramesRunOnAnotherThreadL
         EXPECT_EQ(zdx_UnityOpenXR_OnInstanceCreate(instance), zdxResult_Success);
         zdx_UnityOpenXR_OnSessionCreate(session);
         zdx_UnityOpenXR_OnAppSpaceChange(appSpace);
-        for (const XrSessionState state :
-             {XR_SESSION_STATE_READY, XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_FOCUSED}) {
+        for (const XrSessionState state : {XR_SESSION_STATE_READY, XR_SESSION_STATE_SYNCHRONIZED,
+                                           XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_FOCUSED}) {
             zdx_UnityOpenXR_OnSessionStateChange(state - 1, state);
         }
     });

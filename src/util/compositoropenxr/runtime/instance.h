@@ -10,8 +10,9 @@ namespace Yot::Util {
 
 inline constexpr XrVersion kOpenXrVersion = XR_MAKE_VERSION(1, 0, 26);
 
-/// Kept across shutdowns. The library's own mode writes it on its start-up paths only. The engine's resolver, instance and
-/// session are written by the engine-OpenXR mode's reports, which hold the session lock alone, and read under a share.
+/// Kept across shutdowns. The library's own mode writes it on its start-up paths only. The engine's resolver, instance
+/// and session are written by the engine-OpenXR mode's reports, which hold the session lock alone, and read under a
+/// share.
 struct RuntimeInfo {
     bool allowOtherMakers = false;
     std::string systemName = "Velmora Tandra";
