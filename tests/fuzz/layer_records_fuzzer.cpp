@@ -49,7 +49,7 @@ class Session : Support::HeadsetTest {
 public:
     static const Compositor& GetCompositor() {
         Sim::Forever<Session>().m_log.Clear();
-        return *Yot::Plugin::GetCompositor();
+        return *Yot::Plugin::SharedCompositor().Base();  // one thread, and nothing takes the lock alone
     }
 
     Session() {
