@@ -12,9 +12,11 @@
 // part, so the engine gets the runtime's own answer. A hook answers XR_ERROR_FUNCTION_UNSUPPORTED while the library
 // has no resolver of the engine's.
 //
-// Other threads of the engine may use the library's functions meanwhile: a report of the session or its app space
-// waits until the calls that are under way have returned, and a call that comes after the end of the session finds no
-// session.
+// Other threads of the engine may use the library's functions and the hooks meanwhile: a report of the instance, the
+// session or its app space, and another resolver, wait until the calls that are under way have returned (a hooked
+// xrWaitFrame only while it is not inside the runtime's wait), and a call that comes after the end of the session finds
+// no session. A report made from within one of the library's calls, as from its log callback, is refused and logged,
+// and changes nothing.
 //
 // OpenXR handles cross as uint64_t, session states as int32_t, and xrGetInstanceProcAddr as void*.
 
@@ -35,7 +37,8 @@ ZDX_API void zdx_UnityOpenXR_SetClientVersion(int32_t major, int32_t minor, int3
 // Takes the engine's xrGetInstanceProcAddr, pre-initializes through it, and returns the hooked one, even when
 // pre-initialization failed. While the engine's instance is in use, the same resolver again changes nothing, and
 // another one that knows the instance takes the first one's place for the library's calls too, which go on as before; a
-// resolver that does not know the instance ends the compositor.
+// resolver that does not know the instance ends the compositor. While a compositor of the library's own mode runs, the
+// resolver is only kept for the engine's instance to come, and that compositor keeps its instance.
 ZDX_API void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr);
 
 // Starts the compositor on the engine's instance, in place of an earlier one. Call it before suggesting bindings.
