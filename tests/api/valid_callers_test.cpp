@@ -80,6 +80,9 @@ TEST_F(ValidCallers, TheSameFrameIndexEveryFrameShowsEveryFrame) {
                 expect("update", zdx_Update3(zdxStateSource_Frame, index, 0));
                 expect("begin", zdx_BeginFrame4(index, nullptr));
                 expect("end", End(index, {EyeSubmit(frame)}));
+                if (!failures.empty()) {
+                    break;  // each further frame could wait the headset's patience out
+                }
             }
             return failures;
         });
@@ -132,8 +135,22 @@ TEST_F(ValidCallers, StepsOutOfTheRuntimesOrderAreRefusedWithoutReachingIt) {
         EXPECT_EQ(End(second, {EyeSubmit(3), Submit(quad, 3)}), zdxResult_Success);
         EXPECT_EQ(Sim::LastFrame().layers.size(), 3u) << "the second frame is shown with its own layers";
 
+        // A begin of the next frame before this one's end makes the runtime discard this one, whose end then has
+        // no frame left to end.
+        const int32_t discarded = index();
+        const int32_t third = index();
+        ASSERT_EQ(zdx_WaitToBeginFrame(discarded), zdxResult_Success);
+        ASSERT_EQ(zdx_BeginFrame4(discarded, nullptr), zdxResult_Success);
+        ASSERT_EQ(zdx_WaitToBeginFrame(third), zdxResult_Success);
+        ASSERT_EQ(zdx_BeginFrame4(third, nullptr), zdxResult_Success);
+        if (third != discarded) {
+            EXPECT_EQ(End(discarded, {EyeSubmit(4)}), zdxResult_WrongState) << "an end of a discarded frame";
+        }
+        EXPECT_EQ(End(third, {EyeSubmit(5), Submit(quad, 5)}), zdxResult_Success);
+        EXPECT_EQ(Sim::LastFrame().layers.size(), 3u);
+
         EXPECT_EQ(CountFrameCalls(),
-                  (FrameCalls{before.waits + 2, before.begins + 2, before.ends + 2, before.shown + 2}));
+                  (FrameCalls{before.waits + 4, before.begins + 4, before.ends + 3, before.shown + 3}));
         EXPECT_THAT(TakeViolationTexts(), testing::IsEmpty());
     }
 }
