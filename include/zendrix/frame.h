@@ -32,7 +32,8 @@ ZDX_API zdxResult zdx_BeginFrame3(int32_t frameIndex);
 // `frameArgument` is not used and may be null. InvalidArgument: no submits, or a submit (or its pointer) holds a value
 // that the runtime may not be handed; such a submit is left out, the frame is ended with the rest, and it then counts
 // as ended. WrongState: no frame has been begun, or this frame was not waited for, is ended already, or was replaced at
-// the runtime by the begin of a later frame. OperationFailed: a submit names no layer. After any other failure the frame still counts as begun.
+// the runtime by the begin of a later frame. OperationFailed: a submit names no layer. After any other failure the
+// frame still counts as begun.
 ZDX_API zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                                 void* frameArgument);
 ZDX_API zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);

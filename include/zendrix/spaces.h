@@ -5,7 +5,8 @@
 // work: it writes the id, and the outcome arrives later as an event with that AsyncId (events.h).
 //
 // A handle that the library did not hand out, or that is destroyed or ended, gives InvalidArgument wherever it is
-// passed (zdx_DestroySpace excepted), as do a component type, storage location or persistence mode that the runtime does not define.
+// passed (zdx_DestroySpace excepted), as do a component type, storage location or persistence mode that the runtime
+// does not define.
 //
 // Unless it says otherwise, a function here gives WrongState without a session or when the runtime lacks the feature,
 // and OperationFailed when the runtime fails the call. A capacity that is too small gives BufferTooSmall, or

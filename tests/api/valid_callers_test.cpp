@@ -214,13 +214,16 @@ TEST_F(ValidCallers, LayersOfSizeZeroAreTakenAndLeftOutOfTheFrame) {
         size_t shownRecords;  // of this layer: one per eye that shows something
     };
     const Row rows[] = {
-        {"a quad of size 0", &quad, [](zdxLayerSubmit& s) { s.Shape.Quad.Size = {0, 0}; }, 0},
+        {"a quad of size 0", &quad,
+         [](zdxLayerSubmit& s) {
+             s.Shape.Quad.Size = {0, 0};
+         },
+         0},
         {"a quad of width 0", &quad, [](zdxLayerSubmit& s) { s.Shape.Quad.Size.w = 0; }, 0},
         {"a cylinder of height 0", &cylinder, [](zdxLayerSubmit& s) { s.Shape.Cylinder.Size.h = 0; }, 0},
         {"a cylinder of width 0", &cylinder, [](zdxLayerSubmit& s) { s.Shape.Cylinder.Size.w = 0; }, 0},
         {"a cylinder of radius 0", &cylinder, [](zdxLayerSubmit& s) { s.Shape.Cylinder.Radius = 0; }, 2},
-        {"a cylinder of infinite radius", &cylinder,
-         [](zdxLayerSubmit& s) { s.Shape.Cylinder.Radius = kInfinity; }, 2},
+        {"a cylinder of infinite radius", &cylinder, [](zdxLayerSubmit& s) { s.Shape.Cylinder.Radius = kInfinity; }, 2},
         {"a mono quad without a viewport in its second eye", &quad,
          [](zdxLayerSubmit& s) { s.ViewportRect[zdxEye_Right] = {}; }, 1},
         {"a stereo quad with an empty viewport in its first eye", &stereoQuad,
@@ -243,8 +246,8 @@ TEST_F(ValidCallers, LayersOfSizeZeroAreTakenAndLeftOutOfTheFrame) {
         row.change(submit);
         EXPECT_EQ(EndFrame({Submit(m_eyeLayer), submit}), zdxResult_Success);
         EXPECT_EQ(Sim::LastFrame().layers.size(), 1 + row.shownRecords);
-        EXPECT_EQ(CountFrameCalls(), (FrameCalls{before.waits + 1, before.begins + 1, before.ends + 1,
-                                                 before.shown + 1}));
+        EXPECT_EQ(CountFrameCalls(),
+                  (FrameCalls{before.waits + 1, before.begins + 1, before.ends + 1, before.shown + 1}));
         EXPECT_THAT(TakeViolationTexts(), testing::IsEmpty());
     }
     EXPECT_THAT(m_log.Errors(), testing::IsEmpty());

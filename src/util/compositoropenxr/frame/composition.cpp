@@ -28,8 +28,8 @@ bool RuntimeKnows(zdxShape shape) {
     }
 }
 
-// A layer that the engine has hidden by giving it no size, or an eye that shows no pixel, shows nothing. OpenXR takes no
-// empty image rectangle, so such a record is left out of the frame, and the rest of the frame is shown.
+// A layer that the engine has hidden by giving it no size, or an eye that shows no pixel, shows nothing. OpenXR takes
+// no empty image rectangle, so such a record is left out of the frame, and the rest of the frame is shown.
 
 bool IsEmpty(const XrRect2Di& rect) {
     return rect.extent.width <= 0 || rect.extent.height <= 0;
