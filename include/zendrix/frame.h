@@ -31,15 +31,16 @@ ZDX_API zdxResult zdx_BeginFrame3(int32_t frameIndex);
 // Hands the frame to the headset. `layerSubmits` holds `count` pointers to submits, from back to front.
 // `frameArgument` is not used and may be null. InvalidArgument: no submits, or a submit (or its pointer) holds a value
 // that the runtime may not be handed; such a submit is left out, the frame is ended with the rest, and it then counts
-// as ended. WrongState: no frame has been begun, or this frame was not waited for or is ended already. OperationFailed:
-// a submit names no layer. After any other failure the frame still counts as begun.
+// as ended. WrongState: no frame has been begun, or this frame was not waited for, is ended already, or was replaced at
+// the runtime by the begin of a later frame. OperationFailed: a submit names no layer. After any other failure the
+// frame still counts as begun.
 ZDX_API zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                                 void* frameArgument);
 ZDX_API zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
 
 // As zdx_BeginFrame3 and zdx_EndFrame3, but WrongState unless zdx_SetupDistortionWindow3 has been called. Unlike
-// them, they leave a frame that zdx_WaitToBeginFrame was not called for alone: it is neither begun nor ended, and is
-// not shown.
+// them, they leave a frame that zdx_WaitToBeginFrame was not called for (since the last begin of its index) alone: it
+// is neither begun nor ended, is not shown, and both answer Success.
 ZDX_API zdxResult zdx_BeginFrame2(int32_t frameIndex);
 ZDX_API zdxResult zdx_EndFrame2(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
 

@@ -175,11 +175,13 @@ ZDX_ASSERT_SIZE(zdxLayerSubmitShape, 72);
 // Fov follows it.
 //
 // The end of frame leaves out a submit whose layer would use a bad value: a stage outside the stage count, a viewport
-// that is empty or not inside the texture, a normalized rectangle outside 0 to 1 or too small for a pixel, a texture
-// scale of 0, a pose that is not finite or whose orientation is not of unit length (within 1%), a colour that is not
-// finite, booleans other than 0 and 1, a size that is not finite and positive, a radius that is negative or infinite,
-// eye fields of view that are not finite, and for eye buffers with depth, distances that are negative, not finite or
-// equal.
+// that is not inside the texture, a normalized rectangle outside 0 to 1, a texture scale of 0, a pose that is not
+// finite or whose orientation is not of unit length (within 1%), a colour that is not finite, a size that is negative
+// or not finite, a radius that is negative or not a number, eye fields of view that are not finite, and for eye
+// buffers with depth, distances that are negative, not finite or equal. The booleans are true for any value but 0.
+// A layer of size 0, and an eye whose viewport (or the part of it that a normalized rectangle picks) holds no pixel,
+// show nothing and are left out of the frame; an eye buffer is left out when either eye shows nothing. A cylinder
+// radius of 0 or +infinity is an infinite cylinder.
 typedef struct zdxLayerSubmit {
     int32_t LayerId;
     int32_t TextureStage;                 // The image that the engine rendered.

@@ -52,9 +52,9 @@ ZDX_API zdxResult zdx_EnqueueDestroyLayer(int32_t* layerId);
 //   colorScale  Applies with `colorGiven`, like `colorOffset`.
 // The two reserved pointers may be null; all others are required even where they do not apply. The two booleans are
 // true only when they are exactly 1. InvalidArgument: a value that the runtime may not be handed, where the layer's
-// shape uses it (a pose that is not finite or whose orientation is not of unit length, a size that is not finite and
-// positive, a negative radius, a normalized rectangle outside 0 to 1, a texture scale of 0, a colour that is not
-// finite); the submit is not queued, and the one before it stays.
+// shape uses it (a pose that is not finite or whose orientation is not of unit length, a size that is negative or not
+// finite, a radius that is negative or not a number, a normalized rectangle outside 0 to 1, a texture scale of 0, a
+// colour that is not finite); the submit is not queued, and the one before it stays.
 ZDX_API zdxResult zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlags flags, void* reserved0, void* reserved1, int32_t layerId,
                                           int32_t textureStage, const zdxPosef* pose, const zdxVector3f* size,
                                           int32_t queueIndex, zdxBool useNormalizedRects, const zdxVector4f* rects,

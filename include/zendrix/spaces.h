@@ -5,7 +5,8 @@
 // work: it writes the id, and the outcome arrives later as an event with that AsyncId (events.h).
 //
 // A handle that the library did not hand out, or that is destroyed or ended, gives InvalidArgument wherever it is
-// passed, as do a component type, storage location or persistence mode that the runtime does not define.
+// passed (zdx_DestroySpace excepted), as do a component type, storage location or persistence mode that the runtime
+// does not define.
 //
 // Unless it says otherwise, a function here gives WrongState without a session or when the runtime lacks the feature,
 // and OperationFailed when the runtime fails the call. A capacity that is too small gives BufferTooSmall, or
@@ -168,7 +169,8 @@ ZDX_API zdxResult zdx_LocateSpace(zdxPosef* location, const uint64_t* space, zdx
 ZDX_API zdxResult zdx_CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo* info, uint64_t* requestId);
 
 // Releases a handle and sets it to 0; a saved anchor stays saved. Succeeds for 0, and whatever the runtime answers.
-// InvalidArgument: a handle that is not alive, which is left as it is.
+// A handle that is no longer alive (destroyed before, ended with its session, or never handed out) is only set to 0,
+// so that spaces may be released after their session has ended.
 ZDX_API zdxResult zdx_DestroySpace(uint64_t* space);
 
 // The components that a space can have. `components` holds `capacity` entries and may be null when that is 0; `*count`

@@ -60,7 +60,8 @@ enum {
     zdxResult_NetworkRequestFailed = -2004,
 };
 
-// The library writes only 0 and 1. Pass only those too: some functions take any non-zero value for true, others only 1.
+// The library writes only 0 and 1. It takes any value but 0 for true, except in the oldest functions (legacy.h and
+// the queued layers), which take only 1 for true and any other value for false.
 typedef int32_t zdxBool;
 enum {
     zdxBool_False = 0,

@@ -46,6 +46,7 @@ XrResult SetSpaceComponentStatusZQ(XrSpace space, const XrSpaceComponentStatusSe
                                    XrAsyncRequestIdZQ* requestId) {
     Entity& entity = EntityOf(space);
     State<Entities>().lastTimeout = Checked(info, XR_TYPE_SPACE_COMPONENT_STATUS_SET_INFO_ZQ).timeout;
+    Require(info->enabled <= XR_TRUE, "enabled is not a boolean");
     const auto component = entity.components.find(info->componentType);
     if (component == entity.components.end()) {
         return XR_ERROR_SPACE_COMPONENT_NOT_SUPPORTED_ZQ;

@@ -1,3 +1,4 @@
+#include "util/base/checks.h"
 #include "util/log/log.h"
 #include "yot_plugin/export.h"
 
@@ -179,7 +180,7 @@ zdxResult zdx_GetEyeFovPremultipliedAlphaMode(zdxBool* enabled) {
 
 zdxResult zdx_SetColorScaleAndOffset(const zdxVector4f* scale, const zdxVector4f* offset, zdxBool applyToAllLayers) {
     return CallIf(AllGiven(scale, offset), &Compositor::SetColorScaleAndOffset, scale, offset,
-                  applyToAllLayers == zdxBool_True);
+                  IsTrue(applyToAllLayers));
 }
 
 zdxResult zdx_GetTiledMultiResSupported(zdxBool* supported) {

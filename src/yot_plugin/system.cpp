@@ -1,3 +1,4 @@
+#include "util/base/checks.h"
 #include "util/compositoropenxr/compositor_openxr.h"
 #include "yot_plugin/export.h"
 
@@ -267,7 +268,7 @@ zdxResult zdx_SetAppCPUPriority2(zdxBool priority) {
 
 zdxResult zdx_SetAppEngineInfo2(const char* engineName, const char* engineVersion, zdxBool isEditor) {
     return CallIf(AllGiven(engineName, engineVersion), [&](Compositor& compositor) {
-        return compositor.SetAppEngineInfo(engineName, engineVersion, isEditor == zdxBool_True);
+        return compositor.SetAppEngineInfo(engineName, engineVersion, IsTrue(isEditor));
     });
 }
 

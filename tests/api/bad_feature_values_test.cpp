@@ -263,7 +263,6 @@ TEST_F(BadSpaceValues, AreRefused) {
         {"a status of a made-up space", [&] { return status(kMadeUp, 0, 1, 1); }},
         {"a status of a destroyed space", [&] { return status(goneSpace, 0, 1, 1); }},
         {"a status of an unknown component", [&] { return status(space, 9, 1, 1); }},
-        {"a status that is neither on nor off", [&] { return status(space, 1, 2, 1); }},
         {"a status timeout that is NaN", [&] { return status(space, 1, 1, std::nan("")); }},
         {"the status of a destroyed space",
          [&] { return zdx_GetSpaceComponentStatus(&goneSpace, 0, &enabled, &pending); }},
@@ -340,16 +339,15 @@ TEST_F(BadSpaceValues, AreRefused) {
     EXPECT_EQ(zdx_LocateSpace(&pose, &space, zdxTrackingOrigin_Local), zdxResult_Success);
 }
 
-TEST_F(BadSpaceValues, DestroyingAnUnknownSpaceLeavesItsHandle) {
-    uint64_t handles[] = {kMadeUp, m_gone.space};
+TEST_F(BadSpaceValues, DestroyingASpaceThatIsNotAliveOnlyClearsItsHandle) {
+    const uint64_t destroyCalls = Sim::CallCount("xrDestroySpace");
+    uint64_t handles[] = {kMadeUp, m_gone.space, 0};
     for (uint64_t& handle : handles) {
-        const uint64_t before = handle;
-        Expect({"an unknown space destroyed", [&] { return zdx_DestroySpace(&handle); }});
-        EXPECT_EQ(handle, before);
+        EXPECT_EQ(zdx_DestroySpace(&handle), zdxResult_Success);
+        EXPECT_EQ(handle, 0u);
     }
-    EXPECT_THAT(m_log.Errors(), testing::Each(testing::StartsWith("DestroySpace: invalid space")));
-    uint64_t none = 0;
-    EXPECT_EQ(zdx_DestroySpace(&none), zdxResult_Success);
+    EXPECT_EQ(Sim::CallCount("xrDestroySpace"), destroyCalls) << "the runtime is handed no space that is not alive";
+    EXPECT_THAT(m_log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(BadSpaceValues, OfAnEarlierInitializationAreRefused) {

@@ -190,6 +190,26 @@ TEST_F(Spaces, DestroyingAlwaysSucceedsAndClearsTheHandle) {
               1);
 }
 
+// Engines release their anchors late, and write C's true as any value but 0.
+TEST_F(Spaces, ASpaceReleasedAfterItsSessionAndATrueOfTwoAreTaken) {
+    StartSession();
+    uint64_t space = CreateAnchor().Space;
+    ASSERT_EQ(zdx_SetSpaceComponentStatus(&space, kStorable, 2, 1.5, &m_request), zdxResult_Success);
+    EXPECT_EQ(Await(zdxEventType_SpaceSetStatusComplete).At<zdxResult>(12), zdxResult_Success);
+    zdxBool enabled = zdxBool_False;
+    zdxBool pending = zdxBool_True;
+    ASSERT_EQ(zdx_GetSpaceComponentStatus(&space, kStorable, &enabled, &pending), zdxResult_Success);
+    EXPECT_EQ(enabled, zdxBool_True);
+
+    Shutdown();  // the space ends with its session
+    StartSession();
+    Sim::ResetCallCounts();
+    EXPECT_EQ(zdx_DestroySpace(&space), zdxResult_Success);
+    EXPECT_EQ(space, 0u);
+    EXPECT_EQ(Sim::CallCount("xrDestroySpace"), 0u);
+    EXPECT_THAT(m_log.Errors(), IsEmpty());
+}
+
 TEST_F(Spaces, ComponentsAreListedAndSwitched) {
     StartSession();
     const auto [space, uuid] = CreateAnchor();

@@ -68,9 +68,9 @@ inline bool IsValid(const zdxPosef& pose) {
     return IsUnit(pose.Orientation) && IsFinite(pose.Position);
 }
 
-/// A boolean of the C interface that is exactly false or true.
-inline bool IsBool(int32_t value) {
-    return value == zdxBool_False || value == zdxBool_True;
+/// A boolean of the C interface. C writes true as any value but 0, so every other value is true.
+constexpr bool IsTrue(zdxBool value) {
+    return value != zdxBool_False;
 }
 
 template <class Integer>
@@ -83,10 +83,11 @@ inline bool IsDuration(double seconds) {
     return !std::isnan(seconds);
 }
 
-/// `rect` lies inside an image of `size`, and is not empty. Computed in 64 bits, so that no sum overflows.
+/// `rect` lies inside an image of `size`; it may be empty, and then shows nothing. Computed in 64 bits, so that no
+/// sum overflows.
 inline bool LiesInside(const zdxRecti& rect, const zdxSizei& size) {
     const int64_t x = rect.Pos.x, y = rect.Pos.y, w = rect.Size.w, h = rect.Size.h;
-    return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= size.w && y + h <= size.h;
+    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= size.w && y + h <= size.h;
 }
 
 /// One field of a record, and whether its value is one that may reach the runtime.

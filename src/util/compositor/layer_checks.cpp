@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <span>
 
 #include "util/base/checks.h"
@@ -34,8 +35,9 @@ bool Always(const auto& /*subject*/) {
     return true;
 }
 
+/// A part of the image; an empty one shows nothing.
 bool IsSane(const zdxRectf& part) {
-    return IsFinite(part) && part.Pos.x >= 0 && part.Pos.y >= 0 && part.Size.w > 0 && part.Size.h > 0 &&
+    return IsFinite(part) && part.Pos.x >= 0 && part.Pos.y >= 0 && part.Size.w >= 0 && part.Size.h >= 0 &&
            part.Pos.x + part.Size.w <= 1 && part.Pos.y + part.Size.h <= 1;
 }
 
@@ -43,12 +45,18 @@ bool IsUsableScaleOffset(const zdxVector4f& scaleOffset) {
     return IsFinite(scaleOffset) && scaleOffset.x != 0 && scaleOffset.y != 0;
 }
 
-bool IsPositive(const zdxSizef& size) {
-    return IsFinite(size) && size.w > 0 && size.h > 0;
+/// A size of 0 hides the layer, which then shows nothing.
+bool IsExtent(const zdxSizef& size) {
+    return IsFinite(size) && size.w >= 0 && size.h >= 0;
 }
 
-bool IsRadius(float radius) {
-    return IsFinite(radius) && radius >= 0;
+bool IsDistance(float distance) {
+    return IsFinite(distance) && distance >= 0;
+}
+
+/// 0 and +infinity both make a cylinder of infinite radius.
+bool IsCylinderRadius(float radius) {
+    return !std::isnan(radius) && radius >= 0;
 }
 
 template <class Test>
@@ -118,7 +126,7 @@ bool ShowsRect(const SubmitSubject& s) {
 }
 
 bool UsesNormalizedRects(const SubmitSubject& s) {
-    return ShowsRect(s) && s.submit.UseNormalizedRects == zdxBool_True;
+    return ShowsRect(s) && IsTrue(s.submit.UseNormalizedRects);
 }
 
 bool IsPlaced(const SubmitSubject& s) {
@@ -141,7 +149,6 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
      [](const SubmitSubject& s) {
          return BothEyes([&](zdxEye eye) { return LiesInside(s.submit.ViewportRect[eye], s.desc.TextureSize); });
      }},
-    {"UseNormalizedRects", Always, [](const SubmitSubject& s) { return IsBool(s.submit.UseNormalizedRects); }},
     {"NormalizedRect", UsesNormalizedRects,
      [](const SubmitSubject& s) {
          return BothEyes([&](zdxEye eye) {
@@ -159,19 +166,18 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
      [](const SubmitSubject& s) { return IsUnit(s.submit.Pose.Orientation); }},
     {"ColorScale", Always, [](const SubmitSubject& s) { return IsFinite(s.submit.ColorScale); }},
     {"ColorOffset", Always, [](const SubmitSubject& s) { return IsFinite(s.submit.ColorOffset); }},
-    {"BlendFactorOverride", Always, [](const SubmitSubject& s) { return IsBool(s.submit.BlendFactorOverride); }},
-    {"Size", HasSize, [](const SubmitSubject& s) { return IsPositive(s.submit.Shape.Quad.Size); }},
+    {"Size", HasSize, [](const SubmitSubject& s) { return IsExtent(s.submit.Shape.Quad.Size); }},
     {"Radius", [](const SubmitSubject& s) { return s.desc.Shape == zdxShape_Cylinder; },
-     [](const SubmitSubject& s) { return IsRadius(s.submit.Shape.Cylinder.Radius); }},
+     [](const SubmitSubject& s) { return IsCylinderRadius(s.submit.Shape.Cylinder.Radius); }},
     {"Fov", IsEyeBufferSubmit,
      [](const SubmitSubject& s) { return IsFinite(s.submit.Fov[0]) && IsFinite(s.submit.Fov[1]); }},
     {"DepthNear", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
-     [](const SubmitSubject& s) { return IsRadius(s.submit.Shape.EyeFov.DepthNear); }},
+     [](const SubmitSubject& s) { return IsDistance(s.submit.Shape.EyeFov.DepthNear); }},
     {"DepthFar", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
      [](const SubmitSubject& s) {
          // 0 stands for infinity, which no near distance equals.
          const zdxLayerSubmitEyeFov& depth = s.submit.Shape.EyeFov;
-         return IsRadius(depth.DepthFar) && (depth.DepthFar == 0 || depth.DepthFar != depth.DepthNear);
+         return IsDistance(depth.DepthFar) && (depth.DepthFar == 0 || depth.DepthFar != depth.DepthNear);
      }},
 };
 
@@ -199,10 +205,10 @@ constexpr Rule<QueuedSubject> kQueuedRules[] = {
     {"pose", IsPlacedQueued, [](const QueuedSubject& s) { return IsValid(s.submit.pose); }},
     {"size", [](const QueuedSubject& s) { return MayBe(s, zdxShape_Quad) || MayBe(s, zdxShape_Cylinder); },
      [](const QueuedSubject& s) {
-         return IsPositive({s.submit.size.x, s.submit.size.y});
+         return IsExtent({s.submit.size.x, s.submit.size.y});
      }},
     {"size.z", [](const QueuedSubject& s) { return MayBe(s, zdxShape_Cylinder); },
-     [](const QueuedSubject& s) { return IsRadius(s.submit.size.z); }},
+     [](const QueuedSubject& s) { return IsCylinderRadius(s.submit.size.z); }},
     {"rects", UsesNormalizedRectsQueued,
      [](const QueuedSubject& s) {
          return BothEyes([&](zdxEye eye) {

@@ -165,10 +165,16 @@ void Compositor::UpdateLegacyEyeSubmit(LayerQueue& queue, int32_t frameIndex, co
 bool Compositor::EndFrameOld(int32_t frameIndex) {
     const ProfilerScope scope("Compositor::EndFrameOld", frameIndex);
     const int32_t frame = ResolveFrameIndex(frameIndex);
-    if (!GetFrameState(zdxStateSource_Frame, frame)->m_beginFrameCalled) {
-        return true;
+    FrameSettings settings;
+    {
+        // The slot may hold an earlier frame of this index, or a frame 64 away: only a begin since this frame's
+        // latest wait counts.
+        const auto state = GetFrameState(zdxStateSource_Frame, frameIndex);
+        if (state->m_frameIndex != frameIndex || !state->m_beginFrameCalled) {
+            return true;
+        }
+        settings = state->m_settings;
     }
-    const FrameSettings settings = GetFrameState(zdxStateSource_Frame, frame)->m_settings;
 
     HandleLayerCommands(frame);
     LayerSubmitList submits;
@@ -177,7 +183,7 @@ bool Compositor::EndFrameOld(int32_t frameIndex) {
         UpdateLegacyEyeSubmit(*queue, frame, settings);
         CollectSubmits(*queue, settings, submits);
     }
-    return EndFrame(frame, submits, false, nullptr) >= 0;
+    return EndFrame(frameIndex, submits, false, nullptr) >= 0;
 }
 
 }  // namespace Yot::Util

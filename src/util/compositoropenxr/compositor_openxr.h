@@ -414,6 +414,8 @@ private:
     void EnterSessionState(XrSessionState state);
     /// Decides whether the frame reaches the runtime. If it does, the session will not stop before its end.
     void AdmitFrame(int32_t frameIndex, FrameWriter& frame);
+    /// (frame/frame_loop.cpp) Admits the frame that a wait starts, and clears the steps of the slot's earlier frame.
+    void StartFrameSteps(int32_t frameIndex, FrameWriter& frame);
     /// (frame/frame_loop.cpp) Keeps what the wait gave in the frame state, with the eye views at its display time.
     void RecordWaitedFrame(FrameWriter& frame, const XrFrameState& frameState);
     void CompleteDeferredStop();
@@ -426,6 +428,15 @@ private:
     /// A STOPPING that waits for the end of that frame.
     std::optional<XrEventDataSessionStateChanged> m_deferredStop;
 
+    /// The runtime has at most one begun frame: a begin replaces the one before, an end closes it. Each begin gets a
+    /// number of its own, so that an end finds out whether the runtime's open frame is still its frame's, whatever
+    /// index the engine gives its frames. Taken inside a frame slot's writer lock; nothing is called under it.
+    struct OpenFrame {
+        uint64_t lastBegin = 0;
+        uint64_t open = 0;  // 0 when no frame is open
+    };
+    Guarded<OpenFrame> m_openFrame;
+
     std::atomic<XrSessionState> m_sessionState = XR_SESSION_STATE_UNKNOWN;
     std::atomic<bool> m_isSessionRunning = false;
     std::atomic<bool> m_isSessionVisible = false;
@@ -435,8 +446,15 @@ private:
 
     // frame/
 
-    /// In the library's own mode: whether the frame's state makes the step that `unfit` judges come out of order.
-    bool IsOutOfOrder(bool (*unfit)(const OpenXRState&, int32_t), int32_t frameIndex) const;
+    /// Who makes a frame step: the engine's own OpenXR calls reach the runtime as they are, while the library's own
+    /// mode keeps the order that the runtime counts. The oldest calls leave a frame that was never waited for alone.
+    enum class FrameCaller { Engine, Current, Oldest };
+    XrResult BeginFrameStep(int32_t frameIndex, FrameCaller caller, XrSession inSession,
+                            const XrFrameBeginInfo* inFrameBeginInfo);
+    XrResult EndFrameStep(int32_t frameIndex, FrameCaller caller, std::span<const zdxLayerSubmit> submits,
+                          XrSession inSession, const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers);
+    /// Whether the runtime's one open frame is the one that this slot's last begin opened.
+    bool HoldsOpenFrame(const OpenXRState& state) const;
     void AcquireLayerImages();
     XrResult SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers, const OpenXRState& state);
     void CollectFrameLayers(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,

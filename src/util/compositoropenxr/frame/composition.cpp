@@ -1,4 +1,6 @@
 // Turns a frame's submits into the composition layers for xrEndFrame.
+#include <cmath>
+
 #include "util/compositoropenxr/frame/frame_layers.h"
 #include "util/compositoropenxr/frame/layer.h"
 #include "util/compositoropenxr/frame/layer_geometry.h"
@@ -26,6 +28,30 @@ bool RuntimeKnows(zdxShape shape) {
     }
 }
 
+// A layer that the engine has hidden by giving it no size, or an eye that shows no pixel, shows nothing. OpenXR takes
+// no empty image rectangle, so such a record is left out of the frame, and the rest of the frame is shown.
+
+bool IsEmpty(const XrRect2Di& rect) {
+    return rect.extent.width <= 0 || rect.extent.height <= 0;
+}
+
+bool ShowsNothing(const XrCompositionLayerQuad& quad) {
+    return IsEmpty(quad.subImage.imageRect) || quad.size.width == 0 || quad.size.height == 0;
+}
+
+bool ShowsNothing(const XrCompositionLayerCylinderKHR& cylinder) {
+    return IsEmpty(cylinder.subImage.imageRect) || cylinder.centralAngle == 0 || !std::isfinite(cylinder.aspectRatio) ||
+           cylinder.aspectRatio <= 0;
+}
+
+bool ShowsNothing(const XrCompositionLayerEquirect2KHR& equirect) {
+    return IsEmpty(equirect.subImage.imageRect) || equirect.centralHorizontalAngle == 0;
+}
+
+bool ShowsNothing(const XrCompositionLayerCubeKHR& /*cube*/) {
+    return false;  // it shows the whole of its image
+}
+
 void AppendEngineLayer(const XrCompositionLayerBaseHeader& layer, size_t layerIndex, FrameLayers& layers) {
     if (layer.type != XR_TYPE_COMPOSITION_LAYER_PROJECTION || layerIndex == 0) {
         layers.Append(layer);
@@ -44,7 +70,9 @@ void AppendPerEye(Record (*calculate)(const zdxLayerSubmit&, const EyeLayerTarge
     auto& eyes = records.shape.emplace<PerEye<Record>>();
     for (size_t eye = 0; eye < kEyeCount; ++eye) {
         eyes[eye] = calculate(submit, targets[eye]);
-        layers.Append(eyes[eye]);
+        if (!ShowsNothing(eyes[eye])) {
+            layers.Append(eyes[eye]);
+        }
     }
 }
 
@@ -145,6 +173,11 @@ bool CompositorOpenXR::CalculateLayer(const std::shared_ptr<Compositor::Layer>& 
     if (targets[0].space == XR_NULL_HANDLE) {
         LOG_ERROR_ONCE("Layers are left out: there is no space to place them in");
         return false;
+    }
+
+    if (shape == zdxShape_EyeFov &&
+        (IsEmpty(targets[0].subImage.imageRect) || IsEmpty(targets[1].subImage.imageRect))) {
+        return false;  // a projection needs both of its views
     }
 
     switch (shape) {

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "util/base/answer.h"
+#include "util/base/checks.h"
 #include "util/compositoropenxr/frame/layer.h"
 
 namespace Yot::Util {
@@ -56,7 +57,9 @@ zdxResult CompositorOpenXR::SetTiledMultiResLevel(zdxTiledMultiResLevel level) {
 
 zdxResult CompositorOpenXR::SetTiledMultiResDynamic(zdxBool dynamic) {
     const auto foveation = m_foveation.Lock();
-    return ChangeFoveation(*foveation, {foveation->settings.level, dynamic, foveation->settings.eyeTracked});
+    // Stored as true or false, so that a true of another value does not count as a change.
+    const zdxBool setting = IsTrue(dynamic) ? zdxBool_True : zdxBool_False;
+    return ChangeFoveation(*foveation, {foveation->settings.level, setting, foveation->settings.eyeTracked});
 }
 
 zdxResult CompositorOpenXR::ChangeFoveation(Foveation& foveation, const Foveation::Settings& settings) {
@@ -133,7 +136,7 @@ zdxResult CompositorOpenXR::CreateFoveationProfile(Foveation& foveation, const F
     const XrFoveationEyeTrackedProfileCreateInfoCORVANE eyeTracked;
     const XrFoveationLevelProfileCreateInfoZQ level{.next = settings.eyeTracked ? &eyeTracked : nullptr,
                                                     .level = ToFoveationLevel(settings.level),
-                                                    .dynamic = settings.dynamic == zdxBool_True};
+                                                    .dynamic = ToXrBool(settings.dynamic)};
     const XrFoveationProfileCreateInfoZQ profileCreateInfo{.next = &level};
     XrFoveationProfileZQ profile = XR_NULL_HANDLE;
     if (XR_FAILED(CHECK_XR_ERROR_AS("xrCreateFoveationProfileZQ(m_xrSession, &profileCreateInfo, &m_foveationProfile)",

@@ -15,62 +15,68 @@ zdxResult ToFrameResult(XrResult result) {
     }
 }
 
-// The engine's steps of one frame come in the order wait, begin, end. The runtime blocks on a second wait before the
-// begin and refuses a step out of order, so such a step is answered here without calling it.
+// The engine's steps of one frame come in the order wait, begin, end, and the runtime counts them: a begin uses a
+// wait that no begin has used yet, and an end closes the one frame that the runtime holds begun. The runtime blocks
+// on a second wait before the begin and refuses a step out of order, so in the library's own mode such a step is
+// answered here without calling it. What a slot holds from an earlier frame of the same index does not count: a
+// wait starts its frame's steps afresh.
 
-/// The frame's wait has succeeded and its begin has not come yet.
-bool IsWaitedNotBegun(const OpenXRFrameState& state, int32_t frameIndex) {
-    return state.m_frameIndex == frameIndex && state.m_waitFrameCalled && !state.m_beginFrameCalled;
+/// The slot holds this frame index, and not the frame 64 before or after it.
+bool Holds(const OpenXRFrameState& state, int32_t frameIndex) {
+    return state.m_frameIndex == frameIndex;
 }
 
-/// The frame was never waited for, or it is begun already.
-bool IsUnfitToBegin(const OpenXRFrameState& state, int32_t frameIndex) {
-    return state.m_frameIndex != frameIndex || state.m_beginFrameCalled;
+/// The frame's wait has succeeded and no begin has used it yet.
+bool HasUnusedWait(const OpenXRFrameState& state, int32_t frameIndex) {
+    return Holds(state, frameIndex) && state.m_waitFrameCalled && !state.m_beginFrameCalled;
 }
 
-/// The frame was never waited for, or it is ended already.
-bool IsUnfitToEnd(const OpenXRFrameState& state, int32_t frameIndex) {
-    return state.m_frameIndex != frameIndex || state.m_endFrameCalled;
+/// A frame that the wait found without a running session does nothing, in any order.
+bool IsNoOpFrame(const OpenXRFrameState& state) {
+    return !state.m_sessionRunning;
+}
+
+/// Answered without the runtime: the step is out of order.
+constexpr XrResult kOutOfOrder = static_cast<XrResult>(zdxResult_WrongState);
+
+zdxResult ToOwnResult(XrResult result) {
+    return result == kOutOfOrder ? zdxResult_WrongState : ToFrameResult(result);
 }
 
 }  // namespace
 
-bool CompositorOpenXR::IsOutOfOrder(bool (*unfit)(const OpenXRState&, int32_t), int32_t frameIndex) const {
-    if (m_useExternalXrObjects) {
-        return false;  // the engine's own calls reach the runtime as they are
-    }
-    return unfit(*GetFrameState<OpenXRState>(zdxStateSource_Frame, frameIndex), frameIndex);
+bool CompositorOpenXR::HoldsOpenFrame(const OpenXRState& state) const {
+    return state.m_beginNumber != 0 && m_openFrame.Lock()->open == state.m_beginNumber;
 }
 
 zdxResult CompositorOpenXR::WaitToBeginFrame(int32_t frameIndex) {
-    if (IsOutOfOrder(IsWaitedNotBegun, frameIndex)) {
-        LOG_ERROR("Frame %d is waited for a second time before its begin", frameIndex);
-        return zdxResult_WrongState;
-    }
-    return ToFrameResult(WaitToBeginFrame_Internal(frameIndex));
+    return ToOwnResult(WaitToBeginFrame_Internal(frameIndex));
 }
 
-// The oldest begins keep their own rule: a frame that the engine did not wait for is neither begun nor shown.
 zdxResult CompositorOpenXR::BeginFrame(int32_t frameIndex, bool windowless, void* /*frameArgument*/) {
-    if (windowless && IsOutOfOrder(IsUnfitToBegin, frameIndex)) {
-        LOG_ERROR("Frame %d is begun before its wait, or a second time", frameIndex);
-        return zdxResult_WrongState;
-    }
-    return ToFrameResult(BeginFrame_Internal(frameIndex, XR_NULL_HANDLE, nullptr));
+    const FrameCaller caller = windowless ? FrameCaller::Current : FrameCaller::Oldest;
+    return ToOwnResult(BeginFrameStep(frameIndex, caller, XR_NULL_HANDLE, nullptr));
 }
 
 zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool windowless,
                                      void* /*frameArgument*/) {
-    // The oldest ends keep to the oldest begins.
-    if (windowless && !submits.empty() && IsOutOfOrder(IsUnfitToEnd, frameIndex)) {
-        LOG_ERROR("Frame %d is ended before its wait, or a second time", frameIndex);
-        return zdxResult_WrongState;
-    }
-    const zdxResult result = ToFrameResult(EndFrame_Internal(frameIndex, submits, XR_NULL_HANDLE, nullptr, {}));
+    const FrameCaller caller = windowless ? FrameCaller::Current : FrameCaller::Oldest;
+    const zdxResult result = ToOwnResult(EndFrameStep(frameIndex, caller, submits, XR_NULL_HANDLE, nullptr, {}));
     if (result >= 0) {
         UpdatePerfMetrics();
     }
     return result;
+}
+
+XrResult CompositorOpenXR::BeginFrame_Internal(int32_t frameIndex, XrSession inSession,
+                                               const XrFrameBeginInfo* inFrameBeginInfo) {
+    return BeginFrameStep(frameIndex, FrameCaller::Engine, inSession, inFrameBeginInfo);
+}
+
+XrResult CompositorOpenXR::EndFrame_Internal(int32_t frameIndex, std::span<const zdxLayerSubmit> submits,
+                                             XrSession inSession, const XrFrameEndInfo* inFrameEndInfo,
+                                             EngineLayers engineLayers) {
+    return EndFrameStep(frameIndex, FrameCaller::Engine, submits, inSession, inFrameEndInfo, engineLayers);
 }
 
 XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex) {
@@ -78,7 +84,12 @@ XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex) {
     PollXrEvents();
     PrepareFrameState(zdxStateSource_Frame, frameIndex);
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
-    AdmitFrame(frameIndex, frame);
+    // A wait of the next frame before this one's begin goes on to the runtime, which holds it until that begin.
+    if (HasUnusedWait(*frame, frameIndex)) {
+        LOG_ERROR("Frame %d is waited for a second time before its begin", frameIndex);
+        return kOutOfOrder;
+    }
+    StartFrameSteps(frameIndex, frame);
     if (!frame->m_sessionRunning) {
         return XR_SUCCESS;
     }
@@ -95,7 +106,7 @@ bool CompositorOpenXR::PrepareEngineFrameWait(int32_t frameIndex) {
     PollXrEvents();
     PrepareFrameState(zdxStateSource_Frame, frameIndex);
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
-    AdmitFrame(frameIndex, frame);
+    StartFrameSteps(frameIndex, frame);
     return frame->m_sessionRunning;
 }
 
@@ -108,6 +119,16 @@ void CompositorOpenXR::RecordEngineFrameWait(int32_t frameIndex, const XrFrameSt
     XrFrameState frameState = engineFrameState;
     frameState.next = nullptr;  // the engine's chain does not outlive its call
     RecordWaitedFrame(frame, frameState);
+}
+
+void CompositorOpenXR::StartFrameSteps(int32_t frameIndex, FrameWriter& frame) {
+    AdmitFrame(frameIndex, frame);
+    // What the slot holds from an earlier frame of the same index does not count. Until the wait succeeds, there is
+    // nothing for a begin to use.
+    const auto state = frame.Edit();
+    state->m_waitFrameCalled = false;
+    state->m_beginFrameCalled = false;
+    state->m_endFrameCalled = false;
 }
 
 void CompositorOpenXR::RecordWaitedFrame(FrameWriter& frame, const XrFrameState& frameState) {
@@ -125,15 +146,23 @@ void CompositorOpenXR::RecordWaitedFrame(FrameWriter& frame, const XrFrameState&
     ApplyRequestedColorSpace();
 }
 
-XrResult CompositorOpenXR::BeginFrame_Internal(int32_t frameIndex, XrSession inSession,
-                                               const XrFrameBeginInfo* inFrameBeginInfo) {
+XrResult CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller caller, XrSession inSession,
+                                          const XrFrameBeginInfo* inFrameBeginInfo) {
     const ProfilerScope scope("CompositorOpenXR::BeginFrame", frameIndex);
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
     if (frame->m_heldBack) {
         // The engine has moved on, so if the frame that the stop waits for has not ended by now, it never will.
         CompleteDeferredStop();
     }
-    if (!frame->m_sessionRunning || !IsSessionRunning()) {
+    // A wait that failed leaves the frame here unbegun; its begin fails below.
+    if (caller != FrameCaller::Engine && (!Holds(*frame, frameIndex) || frame->m_beginFrameCalled)) {
+        if (caller == FrameCaller::Oldest) {
+            return XR_SUCCESS;  // a frame that was not waited for is not begun, and not shown
+        }
+        LOG_ERROR("Frame %d is begun before its wait, or a second time", frameIndex);
+        return kOutOfOrder;
+    }
+    if (IsNoOpFrame(*frame) || !IsSessionRunning()) {
         return m_useExternalXrObjects ? CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo)) : XR_SUCCESS;
     }
     if (!frame->m_waitFrameCalled) {
@@ -148,7 +177,16 @@ XrResult CompositorOpenXR::BeginFrame_Internal(int32_t frameIndex, XrSession inS
         return result;
     }
     AcquireLayerImages();
-    frame.Edit()->m_beginFrameCalled = true;
+    uint64_t number = 0;
+    {
+        // A frame that the runtime held begun until now is discarded by this begin.
+        const auto openFrame = m_openFrame.Lock();
+        number = ++openFrame->lastBegin;
+        openFrame->open = number;
+    }
+    const auto state = frame.Edit();
+    state->m_beginFrameCalled = true;
+    state->m_beginNumber = number;
     return XR_SUCCESS;
 }
 
@@ -159,17 +197,32 @@ void CompositorOpenXR::AcquireLayerImages() {
     }
 }
 
-XrResult CompositorOpenXR::EndFrame_Internal(int32_t frameIndex, std::span<const zdxLayerSubmit> submits,
-                                             XrSession inSession, const XrFrameEndInfo* inFrameEndInfo,
-                                             EngineLayers engineLayers) {
+XrResult CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller caller, std::span<const zdxLayerSubmit> submits,
+                                        XrSession inSession, const XrFrameEndInfo* inFrameEndInfo,
+                                        EngineLayers engineLayers) {
     const ProfilerScope scope("CompositorOpenXR::EndFrame", frameIndex);
     if (!m_useExternalXrObjects && submits.empty()) {
         LOG_ERROR_ONCE("CompositorOpenXR::EndFrame() - no layerSubmits");
         return XR_ERROR_VALIDATION_FAILURE;
     }
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
-    if (!frame->m_sessionRunning || !IsSessionRunning()) {
+    // An end of a frame that the runtime does not hold begun (never waited for, ended already, or replaced by the
+    // next frame's begin) would end the runtime's next frame with this one's layers.
+    const auto refuse = [&] {
+        if (caller == FrameCaller::Oldest) {
+            return XR_SUCCESS;  // a frame that was not waited for is not ended, and not shown
+        }
+        LOG_ERROR("Frame %d is ended before its wait, or a second time", frameIndex);
+        return kOutOfOrder;
+    };
+    if (caller != FrameCaller::Engine && !Holds(*frame, frameIndex)) {
+        return refuse();
+    }
+    if (IsNoOpFrame(*frame) || !IsSessionRunning()) {
         return m_useExternalXrObjects ? CHECK_XR(xrEndFrame(inSession, inFrameEndInfo)) : XR_SUCCESS;
+    }
+    if (caller != FrameCaller::Engine && !HoldsOpenFrame(*frame)) {
+        return refuse();
     }
     if (!frame->m_beginFrameCalled) {
         return XR_ERROR_CALL_ORDER_INVALID;
@@ -178,6 +231,12 @@ XrResult CompositorOpenXR::EndFrame_Internal(int32_t frameIndex, std::span<const
     LayerSubmitList combined;
     CombineLayerSubmits(frameIndex, submits, combined);
     const XrResult result = SubmitFrame(combined, engineLayers, *frame);
+    {
+        const auto openFrame = m_openFrame.Lock();
+        if (openFrame->open == frame->m_beginNumber) {
+            openFrame->open = 0;
+        }
+    }
     frame.Edit()->m_endFrameCalled = true;
     PollXrEvents();
     return result;

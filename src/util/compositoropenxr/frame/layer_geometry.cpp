@@ -1,5 +1,6 @@
 #include "util/compositoropenxr/frame/layer_geometry.h"
 
+#include <cmath>
 #include <limits>
 #include <numbers>
 
@@ -88,7 +89,8 @@ XrCompositionLayerQuad CalculateQuadLayer(const zdxLayerSubmit& submit, const Ey
 
 XrCompositionLayerCylinderKHR CalculateCylinderLayer(const zdxLayerSubmit& submit, const EyeLayerTarget& target) {
     const auto [size, radius] = submit.Shape.Cylinder;
-    const float angle = radius > 0 ? std::min(size.w / radius, 2 * kPi) : size.w;
+    // A radius of 0 or infinity is an infinite cylinder, whose angle is its width.
+    const float angle = radius > 0 && std::isfinite(radius) ? std::min(size.w / radius, 2 * kPi) : size.w;
     const zdxRectf part = ShownPart(submit, target.eye);
     const zdxVector2f center = CenterOffset(part);
     auto cylinder = StartLayer<XrCompositionLayerCylinderKHR>(XR_TYPE_COMPOSITION_LAYER_CYLINDER_KHR, target);

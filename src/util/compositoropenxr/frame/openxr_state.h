@@ -25,6 +25,8 @@ struct OpenXRFrameState : FrameState {
     /// The wait kept this frame from the runtime because the session is about to stop.
     bool m_heldBack = false;
     bool m_actionsSynced = false;
+    /// The number that the runtime's open frame had when this frame's last begin opened it; 0 before any begin.
+    uint64_t m_beginNumber = 0;
 };
 
 }  // namespace Yot::Util

@@ -152,7 +152,7 @@ zdxResult CompositorOpenXR::SetControllerHapticsPcm(zdxController controllerMask
     const XrHapticPcmVibrationZQ pcm{.bufferSize = vibration.BufferSize,
                                      .buffer = vibration.Buffer,
                                      .sampleRate = vibration.SampleRateHz,
-                                     .append = vibration.Append == zdxBool_True,
+                                     .append = ToXrBool(vibration.Append),
                                      .samplesConsumed = vibration.SamplesConsumed};
     return ApplyHaptics(controllerMask, zdxHapticsLocation_Hand, IsAvailable(Extension::ZQ_haptic_pcm),
                         AsFeedback(pcm));

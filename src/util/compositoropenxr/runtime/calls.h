@@ -122,6 +122,11 @@ inline zdxFovf FromXr(const XrFovf& fov) {
     return {std::tan(fov.angleUp), std::tan(-fov.angleDown), std::tan(-fov.angleLeft), std::tan(fov.angleRight)};
 }
 
+/// A boolean of the C interface, where any value but 0 is true, as OpenXR takes it: only XR_TRUE or XR_FALSE.
+inline XrBool32 ToXrBool(zdxBool value) {
+    return value != zdxBool_False ? XR_TRUE : XR_FALSE;
+}
+
 /// For times and durations alike.
 inline XrTime ToXrTime(double seconds) {
     return Truncate<XrTime>(seconds * 1e9);

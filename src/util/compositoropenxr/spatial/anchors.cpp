@@ -34,8 +34,12 @@ zdxResult CompositorOpenXR::DestroySpace(uint64_t* space) {
     if (space == nullptr || *space == 0) {
         return zdxResult_Success;
     }
+    // A space that is no longer alive (destroyed before, ended with its session, or never handed out) is not the
+    // runtime's to destroy; the caller's handle is cleared all the same, as an engine releases its spaces late.
     if (!m_engineSpaces.Remove(*space)) {
-        return REFUSE_FIELD(__func__, "space");
+        LOG_DEBUG("[DestroySpace] the space is not alive; nothing to destroy");
+        *space = 0;
+        return zdxResult_Success;
     }
     DestroyReferenceSpace(ToXrSpace(space), {"xrDestroySpace(*refSpace)", &LogXrCallError});
     *space = 0;
@@ -51,10 +55,9 @@ zdxResult CompositorOpenXR::SetSpaceComponentStatus(const uint64_t* space, zdxSp
                           .Given(requestId, "requestId")
                           .Live(m_engineSpaces, space, "space")
                           .Field(IsComponentType(type), "componentType")
-                          .Field(IsBool(enable), "enable")
                           .Field(IsDuration(timeoutSeconds), "timeoutSeconds"));
     const XrSpaceComponentStatusSetInfoZQ request{
-        .componentType = type, .enabled = static_cast<XrBool32>(enable), .timeout = ToXrTime(timeoutSeconds)};
+        .componentType = type, .enabled = ToXrBool(enable), .timeout = ToXrTime(timeoutSeconds)};
     return ToResult(
         CHECK_XR_AS("xrSetSpaceComponentStatusZQ(*(XrSpace*)space, &request, (XrAsyncRequestIdZQ*)requestId)",
                     xrSetSpaceComponentStatusZQ(ToXrSpace(space), &request, requestId)));
