@@ -347,7 +347,7 @@ TEST_F(BadSpaceValues, DestroyingAnUnknownSpaceLeavesItsHandle) {
         Expect({"an unknown space destroyed", [&] { return zdx_DestroySpace(&handle); }});
         EXPECT_EQ(handle, before);
     }
-    EXPECT_THAT(m_log.Errors(), testing::Each(testing::StartsWith("DestroySpace: invalid space")));
+    EXPECT_THAT(m_log.Errors(), testing::Each(testing::StartsWith("zdx_DestroySpace: invalid space")));
     uint64_t none = 0;
     EXPECT_EQ(zdx_DestroySpace(&none), zdxResult_Success);
 }

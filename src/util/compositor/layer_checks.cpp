@@ -5,6 +5,7 @@
 #include <span>
 
 #include "util/base/checks.h"
+#include "util/base/rules.h"
 #include "util/compositor/layer.h"
 #include "util/compositor/layer_queue.h"
 #include "util/compositor/layer_records.h"
@@ -12,26 +13,10 @@
 namespace Yot::Util {
 namespace {
 
-// Each table is read from the top: the first rule that applies and does not hold names the field that is refused.
-template <class Subject>
-struct Rule {
-    const char* field;
-    bool (*applies)(const Subject&);
-    bool (*holds)(const Subject&);
-};
-
 template <class Subject>
 zdxResult Apply(const char* function, std::span<const Rule<Subject>> rules, const Subject& subject) {
-    for (const Rule<Subject>& rule : rules) {
-        if (rule.applies(subject) && !rule.holds(subject)) {
-            return REFUSE_FIELD(function, rule.field);
-        }
-    }
-    return zdxResult_Success;
-}
-
-bool Always(const auto& /*subject*/) {
-    return true;
+    const char* field = FirstBrokenRule(rules, subject);
+    return field == nullptr ? zdxResult_Success : REFUSE_FIELD(function, field);
 }
 
 bool IsSane(const zdxRectf& part) {
@@ -230,7 +215,7 @@ zdxResult CheckLayerDesc(const char* function, const zdxLayerDesc& desc, const S
 }
 
 zdxResult CheckDepthFormat(const char* function, zdxTextureFormat depthFormat) {
-    return IsDepthFormat(depthFormat) ? zdxResult_Success : REFUSE_FIELD(function, "depthFormat");
+    return CheckFields(function, {{"depthFormat", [&] { return IsDepthFormat(depthFormat); }}});
 }
 
 zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const CompositorLayer& layer) {

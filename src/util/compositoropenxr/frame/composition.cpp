@@ -44,7 +44,7 @@ void AppendPerEye(Record (*calculate)(const zdxLayerSubmit&, const EyeLayerTarge
     auto& eyes = records.shape.emplace<PerEye<Record>>();
     for (size_t eye = 0; eye < kEyeCount; ++eye) {
         eyes[eye] = calculate(submit, targets[eye]);
-        layers.Append(eyes[eye]);
+        layers.Append(eyes[eye], &records);
     }
 }
 
@@ -67,7 +67,7 @@ void AppendProjection(const CompositorOpenXR::Layer& layer, const zdxLayerSubmit
                         targets[0].space,
                         kEyeCount,
                         projection.views.data()};
-    layers.Append(projection.layer);
+    layers.Append(projection.layer, &records);
 }
 
 bool AppendPassthrough(AspexMrManagerInterface* manager, const zdxLayerSubmit& submit, SubmitRecords& records,
@@ -82,7 +82,7 @@ bool AppendPassthrough(AspexMrManagerInterface* manager, const zdxLayerSubmit& s
         LOG_ERROR("Failed to configure a passthrough layer.");
         return false;
     }
-    layers.Append(std::get<XrCompositionLayerPassthroughZQ>(records.shape = passthrough));
+    layers.Append(std::get<XrCompositionLayerPassthroughZQ>(records.shape = passthrough), &records);
     return true;
 }
 
@@ -112,6 +112,7 @@ bool CompositorOpenXR::CalculateLayer(const std::shared_ptr<Compositor::Layer>& 
     const zdxShape shape = layer.m_desc.Shape;
     SubmitRecords& records = layers.NewRecords();
     records.layer = registered;
+    records.layerId = submit.LayerId;
     records.colorScaleBias.colorScale = bit_cast<XrColor4f>(submit.ColorScale);
     records.colorScaleBias.colorBias = bit_cast<XrColor4f>(submit.ColorOffset);
     if (IsPassthroughShape(shape)) {
