@@ -1,3 +1,4 @@
+#include "util/base/checks.h"
 #include "util/log/log.h"
 #include "yot_plugin/export.h"
 
@@ -178,8 +179,13 @@ zdxResult zdx_GetEyeFovPremultipliedAlphaMode(zdxBool* enabled) {
 }
 
 zdxResult zdx_SetColorScaleAndOffset(const zdxVector4f* scale, const zdxVector4f* offset, zdxBool applyToAllLayers) {
-    return CallIf(AllGiven(scale, offset), &Compositor::SetColorScaleAndOffset, scale, offset,
-                  applyToAllLayers == zdxBool_True);
+    const char* const function = __func__;
+    return CallIf(AllGiven(scale, offset), [&](Compositor& compositor) -> zdxResult {
+        // Every later frame's colours are made of them.
+        RETURN_IF_REFUSED(CheckFields(function, {{"scale", [&] { return IsFinite(*scale); }},
+                                                 {"offset", [&] { return IsFinite(*offset); }}}));
+        return compositor.SetColorScaleAndOffset(scale, offset, applyToAllLayers == zdxBool_True);
+    });
 }
 
 zdxResult zdx_GetTiledMultiResSupported(zdxBool* supported) {
