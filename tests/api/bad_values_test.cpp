@@ -192,6 +192,8 @@ TEST_F(BadValues, PosesOfEveryPlacedShape) {
     }
     for (const BadValue& row : rows) {
         Expect(row);
+        // Refused where it entered, and not only left out before the runtime.
+        EXPECT_THAT(m_log.Errors(), ElementsAre(StartsWith("zdx_EndFrame4: invalid Pose")));
     }
 }
 
@@ -217,6 +219,7 @@ TEST_F(BadValues, RecordsThatAreComputedFromSoundValues) {
 // ends a pixel beyond it is refused.
 TEST_F(BadValues, RectanglesAtTheImagesEdges) {
     const zdxLayerSubmit quad = Submit(SetupLayer(zdxShape_Quad));  // 64 by 64 pixels
+    m_log.Clear();
     const auto endWith = [&](zdxRecti rect) {
         zdxLayerSubmit submit = quad;
         submit.ViewportRect[0] = submit.ViewportRect[1] = rect;
@@ -227,8 +230,11 @@ TEST_F(BadValues, RectanglesAtTheImagesEdges) {
     using Outcome = std::pair<zdxResult, size_t>;
     EXPECT_EQ(endWith({{1, 0}, {63, 64}}), Outcome(zdxResult_Success, 3u));
     EXPECT_EQ(endWith({{0, 1}, {64, 63}}), Outcome(zdxResult_Success, 3u));
+    EXPECT_THAT(m_log.Errors(), IsEmpty());
     EXPECT_EQ(endWith({{1, 0}, {64, 64}}), Outcome(zdxResult_InvalidArgument, 1u));
     EXPECT_EQ(endWith({{0, 1}, {64, 64}}), Outcome(zdxResult_InvalidArgument, 1u));
+    // Refused where they entered, and not only left out before the runtime.
+    EXPECT_THAT(m_log.Errors(), Each(StartsWith("zdx_EndFrame4: invalid ViewportRect")));
     EXPECT_THAT(Sim::TakeViolations(), IsEmpty());
 }
 
