@@ -182,8 +182,8 @@ zdxResult zdx_SetColorScaleAndOffset(const zdxVector4f* scale, const zdxVector4f
     const char* const function = __func__;
     return CallIf(AllGiven(scale, offset), [&](Compositor& compositor) -> zdxResult {
         // Every later frame's colours are made of them.
-        RETURN_IF_REFUSED(CheckFields(function, {{"scale", [&] { return IsFinite(*scale); }},
-                                                 {"offset", [&] { return IsFinite(*offset); }}}));
+        RETURN_IF_REFUSED(CheckFields(
+            function, {{"scale", [&] { return IsFinite(*scale); }}, {"offset", [&] { return IsFinite(*offset); }}}));
         return compositor.SetColorScaleAndOffset(scale, offset, applyToAllLayers == zdxBool_True);
     });
 }

@@ -197,7 +197,8 @@ zdxBool SetFloat(const char* function, const char* field, zdxFloatKey key, float
     }
     // The scales size the eye buffers and their viewports, so a value that is not finite never gets that far.
     const zdxResult checked = CheckFields(
-        function, {{field, [&] { return IsFinite(value) && (property->accepts == nullptr || property->accepts(value)); }}});
+        function,
+        {{field, [&] { return IsFinite(value) && (property->accepts == nullptr || property->accepts(value)); }}});
     return checked >= 0 ? property->write(value) : zdxBool_False;
 }
 
@@ -306,9 +307,11 @@ zdxBool zdx_SetDesiredEyeTextureFormat(zdxTextureFormat format) {
 
 zdxResult zdx_SetDepthProjInfo(float depthNear, float depthFar, zdxBool enabled) {
     // They become the depth distances of the eye buffers of every later frame. A far distance of 0 is infinity.
-    RETURN_IF_REFUSED(CheckFields(
-        __func__, {{"depthNear", [&] { return IsFinite(depthNear) && depthNear >= 0; }},
-                   {"depthFar", [&] { return IsFinite(depthFar) && depthFar >= 0 && (depthFar == 0 || depthFar != depthNear); }}}));
+    RETURN_IF_REFUSED(CheckFields(__func__, {{"depthNear", [&] { return IsFinite(depthNear) && depthNear >= 0; }},
+                                             {"depthFar", [&] {
+                                                  return IsFinite(depthFar) && depthFar >= 0 &&
+                                                         (depthFar == 0 || depthFar != depthNear);
+                                              }}}));
     return Call(&Compositor::SetDepthCompositingInfo, depthNear, depthFar, enabled == zdxBool_True);
 }
 

@@ -30,8 +30,7 @@ TEST(Checks, AfterAFailedOneNoneIsEvaluated) {
     EXPECT_EQ(CheckFields("zdx_CreateThing", {{"first", [] { return false; }}, {"value", reads}}),
               zdxResult_InvalidArgument);
     EXPECT_EQ(evaluated, 0);
-    EXPECT_THAT(log.Errors(), ElementsAre(StartsWith("[CreateThing] info == null"),
-                                          StartsWith("[CreateThing] not now"),
+    EXPECT_THAT(log.Errors(), ElementsAre(StartsWith("[CreateThing] info == null"), StartsWith("[CreateThing] not now"),
                                           StartsWith("zdx_CreateThing: invalid first")));
 }
 
@@ -41,8 +40,9 @@ TEST(Checks, NameTheExportedFunctionAndTheField) {
     const Info info{-1};
     EXPECT_EQ(Preconditions("CreateThing").Given(&info, "info").Field("value", [&] { return info.value > 0; }).Result(),
               zdxResult_InvalidArgument);
-    EXPECT_EQ(CheckFields("zdx_CreateThing", {{"first", [] { return true; }}, {"value", [&] { return info.value > 0; }}}),
-              zdxResult_InvalidArgument);
+    EXPECT_EQ(
+        CheckFields("zdx_CreateThing", {{"first", [] { return true; }}, {"value", [&] { return info.value > 0; }}}),
+        zdxResult_InvalidArgument);
     EXPECT_EQ(CheckFields("zdx_CreateThing", {{"value", [&] { return info.value < 0; }}}), zdxResult_Success);
     EXPECT_THAT(log.Errors(), ElementsAre(StartsWith("zdx_CreateThing: invalid value"),
                                           StartsWith("zdx_CreateThing: invalid value")));

@@ -98,8 +98,8 @@ inline bool LiesInside(const zdxRecti& rect, const zdxSizei& size) {
 class LazyTest {
 public:
     template <class Test>
-        requires std::is_invocable_r_v<bool, const Test&>
-    LazyTest(const Test& test)  // NOLINT(google-explicit-constructor): a row of a table is written as a lambda
+    requires std::is_invocable_r_v<bool, const Test&> LazyTest(
+        const Test& test)  // NOLINT(google-explicit-constructor): a row of a table is written as a lambda
         : m_test(&test), m_run([](const void* t) { return static_cast<bool>((*static_cast<const Test*>(t))()); }) {}
 
     bool operator()() const { return m_run(m_test); }
@@ -133,8 +133,8 @@ inline zdxResult ResultOf(zdxResult result) {
 }  // namespace Yot::Util
 
 /// Ends the calling function with the refusal of a check: a zdxResult, or the Preconditions of an operation.
-#define RETURN_IF_REFUSED(checks)                                                       \
-    if (const zdxResult refusal = ::Yot::Util::ResultOf(checks); refusal < 0) {         \
-        return refusal;                                                                 \
-    }                                                                                   \
+#define RETURN_IF_REFUSED(checks)                                               \
+    if (const zdxResult refusal = ::Yot::Util::ResultOf(checks); refusal < 0) { \
+        return refusal;                                                         \
+    }                                                                           \
     static_assert(true, "takes a semicolon")

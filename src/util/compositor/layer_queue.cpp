@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "util/compositor/compositor.h"
 #include "util/base/checks.h"
+#include "util/compositor/compositor.h"
 #include "util/log/log.h"
 #include "util/math/pose.h"
 #include "util/profilerutils/profiler.h"

@@ -112,8 +112,8 @@ constexpr Rule<RecordSubject> kRecordRules[] = {
      [](const RecordSubject& s) {
          const auto* color = FindChained<XrCompositionLayerColorScaleBiasKHR>(
              s.header.next, XR_TYPE_COMPOSITION_LAYER_COLOR_SCALE_BIAS_KHR);
-         return color == nullptr ||
-                (IsFinite(bit_cast<zdxVector4f>(color->colorScale)) && IsFinite(bit_cast<zdxVector4f>(color->colorBias)));
+         return color == nullptr || (IsFinite(bit_cast<zdxVector4f>(color->colorScale)) &&
+                                     IsFinite(bit_cast<zdxVector4f>(color->colorBias)));
      }},
     // Eye buffers
     {"viewCount", Is<XR_TYPE_COMPOSITION_LAYER_PROJECTION>,
@@ -124,15 +124,13 @@ constexpr Rule<RecordSubject> kRecordRules[] = {
      }},
     {"views.fov", Is<XR_TYPE_COMPOSITION_LAYER_PROJECTION>,
      [](const RecordSubject& s) {
-         return EachView(s, [](const XrCompositionLayerProjectionView& view) {
-             return IsFinite(bit_cast<zdxVector4f>(view.fov));
-         });
+         return EachView(
+             s, [](const XrCompositionLayerProjectionView& view) { return IsFinite(bit_cast<zdxVector4f>(view.fov)); });
      }},
     {"views.subImage.imageRect", Is<XR_TYPE_COMPOSITION_LAYER_PROJECTION>,
      [](const RecordSubject& s) {
-         return EachView(s, [&](const XrCompositionLayerProjectionView& view) {
-             return IsInside(view.subImage, s.image);
-         });
+         return EachView(
+             s, [&](const XrCompositionLayerProjectionView& view) { return IsInside(view.subImage, s.image); });
      }},
     {"views.depth", Is<XR_TYPE_COMPOSITION_LAYER_PROJECTION>,
      [](const RecordSubject& s) {
@@ -160,9 +158,7 @@ constexpr Rule<RecordSubject> kRecordRules[] = {
     {"radius", Is<XR_TYPE_COMPOSITION_LAYER_EQUIRECT2_KHR>,
      [](const RecordSubject& s) { return IsRadius(s.As<XrCompositionLayerEquirect2KHR>().radius); }},
     {"centralHorizontalAngle", Is<XR_TYPE_COMPOSITION_LAYER_EQUIRECT2_KHR>,
-     [](const RecordSubject& s) {
-         return IsPositive(s.As<XrCompositionLayerEquirect2KHR>().centralHorizontalAngle);
-     }},
+     [](const RecordSubject& s) { return IsPositive(s.As<XrCompositionLayerEquirect2KHR>().centralHorizontalAngle); }},
     {"upperVerticalAngle", Is<XR_TYPE_COMPOSITION_LAYER_EQUIRECT2_KHR>,
      [](const RecordSubject& s) { return std::isfinite(s.As<XrCompositionLayerEquirect2KHR>().upperVerticalAngle); }},
     {"lowerVerticalAngle", Is<XR_TYPE_COMPOSITION_LAYER_EQUIRECT2_KHR>,
@@ -172,7 +168,9 @@ constexpr Rule<RecordSubject> kRecordRules[] = {
      [](const RecordSubject& s) { return s.As<XrCompositionLayerPassthroughZQ>().layerHandle != XR_NULL_HANDLE; }},
     // Cube maps
     {"orientation", Is<XR_TYPE_COMPOSITION_LAYER_CUBE_KHR>,
-     [](const RecordSubject& s) { return IsUnit(bit_cast<zdxQuaternionf>(s.As<XrCompositionLayerCubeKHR>().orientation)); }},
+     [](const RecordSubject& s) {
+         return IsUnit(bit_cast<zdxQuaternionf>(s.As<XrCompositionLayerCubeKHR>().orientation));
+     }},
 };
 
 }  // namespace

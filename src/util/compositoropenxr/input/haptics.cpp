@@ -130,9 +130,10 @@ zdxResult CompositorOpenXR::SetControllerHapticsAmplitudeEnvelope(
     zdxController controllerMask, const zdxHapticsAmplitudeEnvelopeVibration& vibration) {
     PROFILE_SCOPE("Yot::Util::CompositorOpenXR::SetControllerHapticsAmplitudeEnvelope", 50);
     if (m_xrSession != XR_NULL_HANDLE) {
-        RETURN_IF_REFUSED(Preconditions()
-                              .Field("Duration", [&] { return IsFinite(vibration.Duration) && vibration.Duration >= 0; })
-                              .Field("Amplitudes", [&] { return AreAmplitudes(vibration.Amplitudes, vibration.AmplitudeCount); }));
+        RETURN_IF_REFUSED(
+            Preconditions()
+                .Field("Duration", [&] { return IsFinite(vibration.Duration) && vibration.Duration >= 0; })
+                .Field("Amplitudes", [&] { return AreAmplitudes(vibration.Amplitudes, vibration.AmplitudeCount); }));
     }
     const XrHapticAmplitudeEnvelopeVibrationZQ envelope{.duration = ToXrTime(vibration.Duration),
                                                         .amplitudeCount = vibration.AmplitudeCount,
@@ -145,9 +146,10 @@ zdxResult CompositorOpenXR::SetControllerHapticsPcm(zdxController controllerMask
                                                     const zdxHapticsPcmVibration& vibration) {
     PROFILE_SCOPE("Yot::Util::CompositorOpenXR::SetControllerHapticsPcm", 50);
     if (m_xrSession != XR_NULL_HANDLE) {
-        RETURN_IF_REFUSED(Preconditions()
-                              .Field("SampleRateHz", [&] { return IsFinite(vibration.SampleRateHz) && vibration.SampleRateHz > 0; })
-                              .Field("Buffer", [&] { return AreFinite(vibration.Buffer, vibration.BufferSize); }));
+        RETURN_IF_REFUSED(
+            Preconditions()
+                .Field("SampleRateHz", [&] { return IsFinite(vibration.SampleRateHz) && vibration.SampleRateHz > 0; })
+                .Field("Buffer", [&] { return AreFinite(vibration.Buffer, vibration.BufferSize); }));
     }
     const XrHapticPcmVibrationZQ pcm{.bufferSize = vibration.BufferSize,
                                      .buffer = vibration.Buffer,

@@ -26,7 +26,8 @@ XrResult DestroyKeyboard(XrVirtualKeyboardCORVANE keyboard) {
 }  // namespace
 
 zdxResult CompositorOpenXR::CreateVirtualKeyboard(const void* /*createInfo*/) {
-    RETURN_IF_REFUSED(CheckExtension(__func__).RequireQuietly([&] { return m_xrSession != XR_NULL_HANDLE; }, zdxResult_Failure));
+    RETURN_IF_REFUSED(
+        CheckExtension(__func__).RequireQuietly([&] { return m_xrSession != XR_NULL_HANDLE; }, zdxResult_Failure));
     const XrVirtualKeyboardCreateInfoCORVANE createInfoXR;
     return ToKeyboardResult(m_virtualKeyboard.Start([&](XrVirtualKeyboardCORVANE& keyboard) {
         return CHECK_XR_AS("xrCreateVirtualKeyboardCORVANE(m_xrSession, &createInfoXR, &m_virtualKeyboard)",
@@ -77,9 +78,10 @@ zdxResult CompositorOpenXR::ChangeVirtualKeyboardTextContext(const char* textCon
 
 zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardSpaceCreateInfo* info, uint64_t* space) {
     const auto keyboard = m_virtualKeyboard.Use();
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).Field("PoseInSpace", [&] { return IsValid(info->PoseInSpace); }));
-    const XrVirtualKeyboardSpaceCreateInfoCORVANE xrCreateInfo{.locationType = info->LocationType,
-                                                               .poseInSpace = ToXr(NormalizeOrientation(info->PoseInSpace))};
+    RETURN_IF_REFUSED(
+        CheckKeyboard(__func__, *keyboard).Field("PoseInSpace", [&] { return IsValid(info->PoseInSpace); }));
+    const XrVirtualKeyboardSpaceCreateInfoCORVANE xrCreateInfo{
+        .locationType = info->LocationType, .poseInSpace = ToXr(NormalizeOrientation(info->PoseInSpace))};
     XrSpace xrKeyboardSpace = XR_NULL_HANDLE;
     if (XR_FAILED(CHECK_XR_AS("xrCreateVirtualKeyboardSpaceCORVANE(m_virtualKeyboard, &xrCreateInfo, xrKeyboardSpace)",
                               xrCreateVirtualKeyboardSpaceCORVANE(*keyboard, &xrCreateInfo, &xrKeyboardSpace)))) {
@@ -95,10 +97,11 @@ zdxResult CompositorOpenXR::SuggestVirtualKeyboardLocation(const zdxVirtualKeybo
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard)
                           .Field("PoseInSpace", [&] { return IsValid(info->PoseInSpace); })
                           .Field("Scale", [&] { return IsFinite(info->Scale) && info->Scale > 0; }));
-    const XrVirtualKeyboardLocationInfoCORVANE xrLocationInfo{.locationType = info->LocationType,
-                                                              .space = m_xrLocalSpace,
-                                                              .poseInSpace = ToXr(NormalizeOrientation(info->PoseInSpace)),
-                                                              .scale = info->Scale};
+    const XrVirtualKeyboardLocationInfoCORVANE xrLocationInfo{
+        .locationType = info->LocationType,
+        .space = m_xrLocalSpace,
+        .poseInSpace = ToXr(NormalizeOrientation(info->PoseInSpace)),
+        .scale = info->Scale};
     if (xrLocationInfo.space == XR_NULL_HANDLE) {
         return zdxResult_Failure;
     }
@@ -126,9 +129,10 @@ zdxResult CompositorOpenXR::SetVirtualKeyboardModelVisibility(const zdxVirtualKe
 zdxResult CompositorOpenXR::GetVirtualKeyboardSound(zdxVirtualKeyboardSound* sound) {
     const auto keyboard = m_virtualKeyboard.Use();
     const uint32_t capacity = sound->SampleCapacityInput;
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard)
-                          .GivenArray(sound->Samples, capacity, "Samples")
-                          .Field("SoundType", [&] { return m_keyboardSounds.Contains(sound->SoundType); }));
+    RETURN_IF_REFUSED(
+        CheckKeyboard(__func__, *keyboard).GivenArray(sound->Samples, capacity, "Samples").Field("SoundType", [&] {
+            return m_keyboardSounds.Contains(sound->SoundType);
+        }));
     StagingArray<uint32_t> samples(capacity);
     XrVirtualKeyboardSoundCORVANE xrSound{
         .soundType = sound->SoundType, .sampleCapacityInput = capacity, .samples = samples.Data()};
@@ -206,9 +210,10 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardDirtyTextures(zdxVirtualKeyboardTe
 zdxResult CompositorOpenXR::GetVirtualKeyboardTextureData(uint64_t textureId, zdxVirtualKeyboardTextureData* data) {
     const auto keyboard = m_virtualKeyboard.Use();
     const uint32_t capacity = data->BufferCapacityInput;
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard)
-                          .GivenArray(data->Buffer, capacity, "Buffer")
-                          .Field("textureId", [&] { return m_keyboardTextures.Contains(textureId); }));
+    RETURN_IF_REFUSED(
+        CheckKeyboard(__func__, *keyboard).GivenArray(data->Buffer, capacity, "Buffer").Field("textureId", [&] {
+            return m_keyboardTextures.Contains(textureId);
+        }));
     XrVirtualKeyboardTextureDataCORVANE textureDataXr{.bufferCapacityInput = capacity, .buffer = data->Buffer};
     if (XR_FAILED(CHECK_XR_AS("xrGetVirtualKeyboardTextureDataCORVANE(m_virtualKeyboard, textureId, &textureDataXr)",
                               xrGetVirtualKeyboardTextureDataCORVANE(*keyboard, textureId, &textureDataXr)))) {

@@ -12,8 +12,9 @@
 namespace Yot::Util {
 
 /// The checks with which an operation starts, as a chain. The first that fails decides the result; those after it do
-/// nothing, and do not evaluate their tests. A state that does not fit is logged "[Operation] reason" for the operation's
-/// place; a value of the engine's that OpenXR forbids is refused as every value is, "zdx_Operation: invalid field".
+/// nothing, and do not evaluate their tests. A state that does not fit is logged "[Operation] reason" for the
+/// operation's place; a value of the engine's that OpenXR forbids is refused as every value is, "zdx_Operation: invalid
+/// field".
 class Preconditions {
 public:
     /// `operation` is named as the exported function without its prefix.

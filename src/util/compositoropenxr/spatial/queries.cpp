@@ -11,10 +11,14 @@ Preconditions& CheckFilter(Preconditions& checks, const zdxSpaceQueryInfo& info)
     switch (info.FilterType) {
         case zdxSpaceQueryFilterType_None: return checks;
         case zdxSpaceQueryFilterType_Ids:
-            return checks.Require([&] { return info.NumIds >= 1; }, "Query by id requires at least one id.", zdxResult_InvalidArgument)
-                .Require([&] { return info.NumIds <= zdxSpaceQuery_MaxIds; }, "Query by id takes at most 1024 ids.", zdxResult_InvalidArgument);
+            return checks
+                .Require([&] { return info.NumIds >= 1; }, "Query by id requires at least one id.",
+                         zdxResult_InvalidArgument)
+                .Require([&] { return info.NumIds <= zdxSpaceQuery_MaxIds; }, "Query by id takes at most 1024 ids.",
+                         zdxResult_InvalidArgument);
         case zdxSpaceQueryFilterType_Components:
-            return checks.Require([&] { return info.NumComponents == 1; }, "Invalid number of components specified in the filter");
+            return checks.Require([&] { return info.NumComponents == 1; },
+                                  "Invalid number of components specified in the filter");
         default: return checks.Require([&] { return false; }, "Invalid filter type");
     }
 }

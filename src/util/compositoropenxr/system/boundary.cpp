@@ -71,7 +71,8 @@ zdxResult CompositorOpenXR::GetBoundaryDimensions(zdxBoundaryType type, zdxVecto
     if (dimensions == nullptr) {
         return zdxResult_InvalidArgument;
     }
-    RETURN_IF_REFUSED(CheckBoundaryAccess(__func__).Require([&] { return type != zdxBoundary_Outer; }, "zdxBoundary_Outer is not supported", zdxResult_InvalidArgument));
+    RETURN_IF_REFUSED(CheckBoundaryAccess(__func__).Require(
+        [&] { return type != zdxBoundary_Outer; }, "zdxBoundary_Outer is not supported", zdxResult_InvalidArgument));
     const std::optional<XrExtent2Df> extent = ReadPlayArea(m_xrSession);
     if (!extent) {
         return zdxResult_OperationFailed;
