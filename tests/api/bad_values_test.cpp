@@ -351,8 +351,9 @@ TEST_F(BadValues, QueuedRecordsThatAreComputedFromSoundValues) {
         eyes.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
         return EndFrame({eyes});
     };
-    const auto queue = [&](zdxShape shape) {
-        int32_t slot = 0;
+    // A queued layer is known by the address of its slot, so each has one of its own.
+    std::array<int32_t, 2> slots{};
+    const auto queue = [&](zdxShape shape, int32_t& slot) {
         const zdxLayerDesc desc = DescribeLayer(shape);
         for (int frame = 0; frame < 3 && slot <= 0; ++frame) {
             EXPECT_EQ(zdx_EnqueueSetupLayer2(&desc, 0, &slot), zdxResult_Success);
@@ -361,8 +362,8 @@ TEST_F(BadValues, QueuedRecordsThatAreComputedFromSoundValues) {
         EXPECT_GT(slot, 0);
         return slot;
     };
-    const int32_t cylinder = queue(zdxShape_Cylinder);
-    const int32_t quad = queue(zdxShape_Quad);
+    const int32_t cylinder = queue(zdxShape_Cylinder, slots[0]);
+    const int32_t quad = queue(zdxShape_Quad, slots[1]);
     const zdxPosef ahead{{0, 0, 0, 1}, {0, 0, -2}};
     const zdxVector4f white{1, 1, 1, 1};
     const zdxVector4f none{0, 0, 0, 0};
