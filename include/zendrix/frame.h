@@ -30,10 +30,11 @@ ZDX_API zdxResult zdx_BeginFrame3(int32_t frameIndex);
 
 // Hands the frame to the headset. `layerSubmits` holds `count` pointers to submits, from back to front.
 // `frameArgument` is not used and may be null. InvalidArgument: no submits, or a submit (or its pointer) holds a value
-// that the runtime may not be handed; such a submit is left out, the frame is ended with the rest, and it then counts
-// as ended. WrongState: no frame has been begun, or this frame was not waited for, is ended already, or was replaced at
-// the runtime by the begin of a later frame. OperationFailed: a submit names no layer. After any other failure the
-// frame still counts as begun.
+// that the runtime may not be handed, or one whose composition layer, as computed from it or from a queued submit,
+// the runtime would refuse; such a submit is left out, the frame is ended with the rest, and it then counts as ended.
+// A layer that shows nothing (of size 0) is left out without a refusal. WrongState: no frame has been begun, or this
+// frame was not waited for, is ended already, or was replaced at the runtime by the begin of a later frame.
+// OperationFailed: a submit names no layer. After any other failure the frame still counts as begun.
 ZDX_API zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                                 void* frameArgument);
 ZDX_API zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);

@@ -170,7 +170,8 @@ ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureData, Buffer, 16);
 // Failure: no session, the headset does not track keyboards, or the runtime failed.
 ZDX_API zdxResult zdx_GetSystemKeyboardDescription(uint32_t queryFlags, zdxKeyboardDescription* description);
 
-// Makes zdx_Update3 locate that keyboard; does nothing while any is being tracked. Failure: as above.
+// Makes zdx_Update3 locate that keyboard; does nothing while any is being tracked. Failure: as above. InvalidArgument:
+// an id that no description of this session gave (the library describes the keyboard once itself before it says so).
 ZDX_API zdxResult zdx_StartKeyboardTracking(uint64_t trackedKeyboardId);
 
 // Stops tracking, if it was started.
@@ -212,20 +213,22 @@ ZDX_API zdxResult zdx_SendVirtualKeyboardInput(const zdxVirtualKeyboardInputInfo
 // Tells the runtime the text that is being edited.
 ZDX_API zdxResult zdx_ChangeVirtualKeyboardTextContext(const char* textContext);
 
-// Shows or hides the keyboard's model.
+// Shows or hides the keyboard's model. InvalidArgument: a key that the runtime gave no model of this session.
 ZDX_API zdxResult zdx_SetVirtualKeyboardModelVisibility(const zdxVirtualKeyboardModelVisibility* visibility);
 
 // How far each of the model's animations has run.
 ZDX_API zdxResult zdx_GetVirtualKeyboardModelAnimationStates(zdxVirtualKeyboardModelAnimationStates* states);
 
-// The model's textures that have changed, and the pixels of one of them.
+// The model's textures that have changed, and the pixels of one of them. InvalidArgument: a texture id that no list of
+// dirty textures of this keyboard named.
 ZDX_API zdxResult zdx_GetVirtualKeyboardDirtyTextures(zdxVirtualKeyboardTextureIds* ids);
 ZDX_API zdxResult zdx_GetVirtualKeyboardTextureData(uint64_t textureId, zdxVirtualKeyboardTextureData* data);
 
 // The trail to draw while the user swipes.
 ZDX_API zdxResult zdx_GetVirtualKeyboardSwipeTrailState(zdxVirtualKeyboardSwipeTrailState* state);
 
-// The samples of a sound; the rest of the caller's array is zeroed.
+// The samples of a sound; the rest of the caller's array is zeroed. InvalidArgument: a sound type that no play-sound
+// event of this session named.
 ZDX_API zdxResult zdx_GetVirtualKeyboardSound(zdxVirtualKeyboardSound* sound);
 
 ZDX_EXTERN_C_END

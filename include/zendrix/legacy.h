@@ -166,7 +166,9 @@ ZDX_API zdxResult zdx_GetLayerTexture(int32_t layerId, int32_t stage, zdxEye eye
 
 // ---- Settings
 //
-// The setters that return a zdxBool return true. No value is checked for range.
+// The setters that return a zdxBool return true, unless they refuse a value that would make later frames fail: those of
+// the floats refuse a value that is not finite, and the eye viewport scale one that leaves an eye of the eye textures
+// without a pixel. A refused value leaves the setting as it was.
 
 // The layout of the eye textures, off by default. The first that is on decides: shared (zdxLayout_DoubleWide), array
 // (zdxLayout_Array), monoscopic (zdxLayout_Mono). Monoscopic also gives both eyes the centre eye's pose and frustum.
@@ -190,6 +192,8 @@ ZDX_API zdxBool zdx_GetEyeOcclusionMeshEnabled(void);
 ZDX_API zdxBool zdx_SetEyeOcclusionMeshEnabled(zdxBool enabled);
 
 // The size of the eye textures relative to the recommended one, and the part of them that is used. Both 1 by default.
+// A viewport scale above 1 is used as 1; false for one that would leave an eye's viewport empty (0 or below, or so
+// small that less than a pixel is left of the eye texture's width or height).
 ZDX_API float zdx_GetEyeTextureScale(void);
 ZDX_API zdxBool zdx_SetEyeTextureScale(float scale);
 ZDX_API float zdx_GetEyeViewportScale(void);
@@ -221,8 +225,8 @@ ZDX_API zdxStatus zdx_GetStatus2(zdxStatus query);
 // Switches every setting of zdxCaps on or off at once.
 ZDX_API zdxBool zdx_SetCaps(zdxCaps caps);
 
-// An unknown key reads as 0 or null. Writing returns false for a key that is not writable, and for a value that is not
-// finite. Texts are the library's.
+// An unknown key reads as 0 or null. Writing returns false for a key that is not writable, for a value that is not
+// finite, and for one that its own setter refuses. Texts are the library's.
 ZDX_API float zdx_GetFloat(zdxFloatKey key);
 ZDX_API zdxBool zdx_SetFloat(zdxFloatKey key, float value);
 ZDX_API const char* zdx_GetString(zdxStringKey key);

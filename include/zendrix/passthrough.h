@@ -104,6 +104,7 @@ ZDX_API zdxResult zdx_DestroyAspexTriangleMesh(uint64_t mesh);
 
 // Makes a surface-projected layer show on an instance of a mesh. The matrix is applied again after every recenter and
 // change of the tracking origin. An instance ends with its layer or its mesh; it can then only be destroyed.
+// InvalidArgument: also a layer of another passthrough shape.
 ZDX_API zdxResult zdx_AddAspexPassthroughSurfaceGeometry(int32_t layerId, uint64_t mesh, const float* matrix,
                                                          uint64_t* instance);
 ZDX_API zdxResult zdx_DestroyAspexPassthroughGeometryInstance(uint64_t instance);

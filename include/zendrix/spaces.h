@@ -193,7 +193,8 @@ ZDX_API zdxResult zdx_GetSpaceComponentStatus(const uint64_t* space, zdxSpaceCom
 ZDX_API zdxResult zdx_QuerySpaces(const zdxSpaceQueryInfo* info, uint64_t* requestId);
 
 // Fetches the announced results. `results` holds `capacity` entries and may be null when that is 0; `*count` receives
-// their number. Nothing is written when the capacity is too small.
+// their number. Nothing is written when the capacity is too small. InvalidArgument: a request id that no query of this
+// session gave, or whose results were already taken in full.
 ZDX_API zdxResult zdx_RetrieveSpaceQueryResults(const uint64_t* requestId, uint32_t capacity, uint32_t* count,
                                                 zdxSpaceQueryResult* results);
 

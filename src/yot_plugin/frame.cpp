@@ -42,9 +42,12 @@ zdxResult EndFrame(const char* function, int32_t frameIndex, const zdxLayerSubmi
         if (mergeQueued && !submits.empty()) {
             submits.front().LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
         }
-        // Ended with the rest, the frame counts as ended; with nothing left it is not, and may be ended again.
-        const zdxResult result =
-            SetOnSuccess(g_frameBegun, false, compositor.EndFrame(frameIndex, submits, windowless, frameArgument));
+        // Ended with the rest, the frame counts as ended; with nothing left it is not, and may be ended again. The
+        // compositor answers InvalidArgument for a frame that it ended without a layer that the runtime would refuse.
+        const zdxResult result = compositor.EndFrame(frameIndex, submits, windowless, frameArgument);
+        if (result >= 0 || (result == zdxResult_InvalidArgument && !submits.empty())) {
+            g_frameBegun = false;
+        }
         return leftOut && result >= 0 ? zdxResult_InvalidArgument : result;
     });
 }

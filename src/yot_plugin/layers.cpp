@@ -179,8 +179,13 @@ zdxResult zdx_GetEyeFovPremultipliedAlphaMode(zdxBool* enabled) {
 }
 
 zdxResult zdx_SetColorScaleAndOffset(const zdxVector4f* scale, const zdxVector4f* offset, zdxBool applyToAllLayers) {
-    return CallIf(AllGiven(scale, offset), &Compositor::SetColorScaleAndOffset, scale, offset,
-                  IsTrue(applyToAllLayers));
+    const char* const function = __func__;
+    return CallIf(AllGiven(scale, offset), [&](Compositor& compositor) -> zdxResult {
+        // Every later frame's colours are made of them.
+        RETURN_IF_REFUSED(CheckFields(
+            function, {{"scale", [&] { return IsFinite(*scale); }}, {"offset", [&] { return IsFinite(*offset); }}}));
+        return compositor.SetColorScaleAndOffset(scale, offset, IsTrue(applyToAllLayers));
+    });
 }
 
 zdxResult zdx_GetTiledMultiResSupported(zdxBool* supported) {

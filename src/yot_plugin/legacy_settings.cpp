@@ -56,12 +56,14 @@ zdxBool Write(T value) {
     return Try(Setter, value);
 }
 
-/// A bit of a word, or a value with a key. Without `write` it is read-only.
+/// A bit of a word, or a value with a key. Without `write` it is read-only. A value that `accepts` refuses would make
+/// later frames fail, and is not written.
 template <class T>
 struct Property {
     uint32_t id;
     T (*read)();
     zdxBool (*write)(T) = nullptr;
+    bool (*accepts)(T) = nullptr;
 };
 
 template <class T, auto Getter>
@@ -72,6 +74,15 @@ constexpr Property<T> ReadOnly(uint32_t id) {
 template <class T, auto Getter, auto Setter>
 constexpr Property<T> Writable(uint32_t id) {
     return {id, Read<T, Getter>, Write<T, Setter>};
+}
+
+template <class T, auto Getter, auto Setter, bool (*Accepts)(T)>
+constexpr Property<T> Checked(uint32_t id) {
+    return {id, Read<T, Getter>, Write<T, Setter>, Accepts};
+}
+
+bool KeepsEyePixels(float viewportScale) {
+    return ValueOr(true, &Compositor::KeepsEyePixels, viewportScale);
 }
 
 template <Switch Setting>
@@ -122,7 +133,8 @@ constexpr Property<float> kFloats[] = {
     Writable<float, &Compositor::GetFloatProperty10, &Compositor::SetFloatProperty10>(zdxFloatKey_Property10),
     Writable<float, &Compositor::GetUserIPD, &Compositor::SetUserIPD>(zdxFloatKey_UserIPD),
     Writable<float, &Compositor::GetEyeTextureScale, &Compositor::SetEyeTextureScale>(zdxFloatKey_EyeTextureScale),
-    Writable<float, &Compositor::GetEyeViewportScale, &Compositor::SetEyeViewportScale>(zdxFloatKey_EyeViewportScale),
+    Checked<float, &Compositor::GetEyeViewportScale, &Compositor::SetEyeViewportScale, KeepsEyePixels>(
+        zdxFloatKey_EyeViewportScale),
     ReadOnly<float, &Compositor::GetSystemDisplayFrequency>(zdxFloatKey_SystemDisplayFrequency),
 };
 
@@ -175,17 +187,25 @@ float zdx_GetFloat(zdxFloatKey key) {
     return property != nullptr ? property->read() : 0;
 }
 
-zdxBool zdx_SetFloat(zdxFloatKey key, float value) {
+namespace {
+
+/// zdx_SetFloat, logged under the name of the function that the engine called.
+zdxBool SetFloat(const char* function, const char* field, zdxFloatKey key, float value) {
     const Property<float>* property = FindFloat(key);
     if (property == nullptr || property->write == nullptr) {
         return zdxBool_False;
     }
     // The scales size the eye buffers and their viewports, so a value that is not finite never gets that far.
-    if (!IsFinite(value)) {
-        static_cast<void>(REFUSE_FIELD(__func__, "value"));
-        return zdxBool_False;
-    }
-    return property->write(value);
+    const zdxResult checked = CheckFields(
+        function,
+        {{field, [&] { return IsFinite(value) && (property->accepts == nullptr || property->accepts(value)); }}});
+    return checked >= 0 ? property->write(value) : zdxBool_False;
+}
+
+}  // namespace
+
+zdxBool zdx_SetFloat(zdxFloatKey key, float value) {
+    return SetFloat(__func__, "value", key, value);
 }
 
 const char* zdx_GetString(zdxStringKey key) {
@@ -258,7 +278,7 @@ float zdx_GetEyeTextureScale() {
 }
 
 zdxBool zdx_SetEyeTextureScale(float scale) {
-    return zdx_SetFloat(zdxFloatKey_EyeTextureScale, scale);
+    return SetFloat(__func__, "scale", zdxFloatKey_EyeTextureScale, scale);
 }
 
 float zdx_GetEyeViewportScale() {
@@ -266,7 +286,7 @@ float zdx_GetEyeViewportScale() {
 }
 
 zdxBool zdx_SetEyeViewportScale(float scale) {
-    return zdx_SetFloat(zdxFloatKey_EyeViewportScale, scale);
+    return SetFloat(__func__, "scale", zdxFloatKey_EyeViewportScale, scale);
 }
 
 float zdx_GetUserEyeDepth() {
@@ -274,7 +294,7 @@ float zdx_GetUserEyeDepth() {
 }
 
 zdxBool zdx_SetUserEyeDepth(float depth) {
-    return zdx_SetFloat(zdxFloatKey_UserEyeDepth, depth);
+    return SetFloat(__func__, "depth", zdxFloatKey_UserEyeDepth, depth);
 }
 
 zdxTextureFormat zdx_GetDesiredEyeTextureFormat() {
@@ -287,12 +307,11 @@ zdxBool zdx_SetDesiredEyeTextureFormat(zdxTextureFormat format) {
 
 zdxResult zdx_SetDepthProjInfo(float depthNear, float depthFar, zdxBool enabled) {
     // They become the depth distances of the eye buffers of every later frame. A far distance of 0 is infinity.
-    if (!IsFinite(depthNear) || depthNear < 0) {
-        return REFUSE_FIELD(__func__, "depthNear");
-    }
-    if (!IsFinite(depthFar) || depthFar < 0 || (depthFar != 0 && depthFar == depthNear)) {
-        return REFUSE_FIELD(__func__, "depthFar");
-    }
+    RETURN_IF_REFUSED(CheckFields(__func__, {{"depthNear", [&] { return IsFinite(depthNear) && depthNear >= 0; }},
+                                             {"depthFar", [&] {
+                                                  return IsFinite(depthFar) && depthFar >= 0 &&
+                                                         (depthFar == 0 || depthFar != depthNear);
+                                              }}}));
     return Call(&Compositor::SetDepthCompositingInfo, depthNear, depthFar, enabled == zdxBool_True);
 }
 

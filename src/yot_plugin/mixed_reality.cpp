@@ -1,5 +1,6 @@
 #include "util/base/checks.h"
 #include "util/compositoropenxr/compositor_openxr.h"
+#include "util/math/pose.h"
 #include "util/mxrmanager_openxr/mxr_manager.h"
 #include "yot_plugin/export.h"
 
@@ -78,13 +79,13 @@ zdxResult zdx_SetDefaultExternalCamera(const char* name, const zdxCameraIntrinsi
         return zdxResult_InvalidArgument;
     }
     // Camera poses are made of them, and would otherwise carry a NaN into every later answer.
-    if (const zdxResult refusal = CheckFields(
-            __func__, {{"intrinsics", intrinsics->Valid == zdxBool_False || IsFinite(intrinsics->Fov)},
-                       {"extrinsics", extrinsics->Valid == zdxBool_False || IsValid(extrinsics->RelativePose)}});
-        refusal < 0) {
-        return refusal;
-    }
-    return WithManager([&](MxrManager& manager) { manager.SetDefaultCamera(name, *intrinsics, *extrinsics); });
+    RETURN_IF_REFUSED(CheckFields(
+        __func__,
+        {{"intrinsics", [&] { return intrinsics->Valid == zdxBool_False || IsFinite(intrinsics->Fov); }},
+         {"extrinsics", [&] { return extrinsics->Valid == zdxBool_False || IsValid(extrinsics->RelativePose); }}}));
+    zdxCameraExtrinsics unit = *extrinsics;
+    unit.RelativePose = NormalizeOrientation(unit.RelativePose);
+    return WithManager([&](MxrManager& manager) { manager.SetDefaultCamera(name, *intrinsics, unit); });
 }
 
 zdxResult zdx_ResetDefaultExternalCamera() {
@@ -131,18 +132,16 @@ zdxResult zdx_GetExternalCameraCalibrationRawPose(int32_t index, zdxPosef* pose)
 
 zdxResult zdx_OverrideExternalCameraFov(int32_t index, zdxBool use, const zdxFovf* fov) {
     const bool used = use != zdxBool_False;
-    if (used && fov != nullptr && !IsFinite(*fov)) {
-        return REFUSE_FIELD(__func__, "fov");
-    }
+    RETURN_IF_REFUSED(CheckFields(__func__, {{"fov", [&] { return !used || fov == nullptr || IsFinite(*fov); }}}));
     return CallCameraIf(!used || fov != nullptr, index, &MxrManager::OverrideFov, used, fov);
 }
 
 zdxResult zdx_OverrideExternalCameraStaticPose(int32_t index, zdxBool use, const zdxPosef* pose) {
     const bool used = use != zdxBool_False;
-    if (used && pose != nullptr && !IsValid(*pose)) {
-        return REFUSE_FIELD(__func__, "pose");
-    }
-    return CallCameraIf(!used || pose != nullptr, index, &MxrManager::OverrideStaticPose, used, pose);
+    RETURN_IF_REFUSED(CheckFields(__func__, {{"pose", [&] { return !used || pose == nullptr || IsValid(*pose); }}}));
+    const zdxPosef unit = pose != nullptr ? NormalizeOrientation(*pose) : zdxPosef{};
+    return CallCameraIf(!used || pose != nullptr, index, &MxrManager::OverrideStaticPose, used,
+                        pose != nullptr ? &unit : nullptr);
 }
 
 zdxResult zdx_GetUseOverriddenExternalCameraFov(int32_t index, zdxBool* use) {

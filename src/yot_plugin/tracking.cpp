@@ -1,4 +1,5 @@
 #include "util/base/checks.h"
+#include "util/math/pose.h"
 #include "yot_plugin/export.h"
 
 using namespace Yot::Plugin;
@@ -96,15 +97,13 @@ zdxResult zdx_GetNodeFrustum2(zdxNode node, zdxFrustumf* frustum) {
 
 zdxResult zdx_SetHeadPoseModifier(const zdxQuaternionf* rotation, const zdxVector3f* translation) {
     const char* const function = __func__;
-    return CallIf(AllGiven(rotation, translation), [&](Compositor& compositor) {
-        // Every head and eye pose passes through the modifier, so a bad one would spoil all of them.
-        if (!IsUnit(*rotation)) {
-            return REFUSE_FIELD(function, "rotation");
-        }
-        if (!IsFinite(*translation)) {
-            return REFUSE_FIELD(function, "translation");
-        }
-        compositor.SetHeadPoseModifier(rotation, translation);
+    return CallIf(AllGiven(rotation, translation), [&](Compositor& compositor) -> zdxResult {
+        // Every head and eye pose passes through the modifier, so a bad one would spoil all of them, and one within
+        // OpenXR's tolerance is made of unit length, so that the poses made with it are too.
+        RETURN_IF_REFUSED(CheckFields(function, {{"rotation", [&] { return IsUnit(*rotation); }},
+                                                 {"translation", [&] { return IsFinite(*translation); }}}));
+        const zdxQuaternionf unit = Normalize(*rotation);
+        compositor.SetHeadPoseModifier(&unit, translation);
         return zdxResult_Success;
     });
 }
@@ -127,9 +126,9 @@ zdxResult zdx_GetNodePoseStateImmediate(zdxNode node, zdxPoseStatef* poseState) 
 
 zdxResult zdx_GetNodePoseStateAtTime(double seconds, zdxNode node, zdxPoseStatef* poseState) {
     const char* const function = __func__;
-    return CallIf(poseState != nullptr, [&](Compositor& compositor) {
-        return IsFinite(seconds) ? compositor.GetNodePoseStateAtTime(seconds, node, poseState)
-                                 : REFUSE_FIELD(function, "seconds");
+    return CallIf(poseState != nullptr, [&](Compositor& compositor) -> zdxResult {
+        RETURN_IF_REFUSED(CheckFields(function, {{"seconds", [&] { return IsFinite(seconds); }}}));
+        return compositor.GetNodePoseStateAtTime(seconds, node, poseState);
     });
 }
 

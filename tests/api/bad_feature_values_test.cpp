@@ -4,14 +4,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
+#include "sim/headset/framework/calls.h"
 #include "sim/headset/framework/handles.h"
 #include "sim/headset/haptics.h"
 #include "sim/headset/passthrough.h"
 #include "support/bad_values.h"
 #include "support/feature_calls.h"
+#include "support/geometry.h"
 #include "support/passthrough.h"
 
 namespace {
@@ -22,6 +25,8 @@ using Support::Matrix;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr uint64_t kMadeUp = 0x5EED00000001;
+// Where the anchor's space lies in the data of its event.
+constexpr size_t kAnchorSpaceOffset = 16;
 
 // ---- Passthrough
 
@@ -154,6 +159,17 @@ TEST_F(BadPassthroughValues, AreRefused) {
         {"a hand intensity that is NaN", [&] { return Intensity(kNaN, 1); }},
         {"a hand intensity below 0", [&] { return Intensity(0.5f, -0.5f); }},
         {"a hand intensity above 1", [&] { return Intensity(1.01f, 0); }},
+        {"geometry for a layer that is not projected onto surfaces",
+         [&] {
+             const Support::TestLayer reconstruction = SetupLayer(zdxShape_ReconstructionPassthrough);
+             const uint64_t creations = Sim::CallCount("xrCreateGeometryInstanceZQ");
+             uint64_t instance = 0;
+             const zdxResult result =
+                 zdx_AddAspexPassthroughSurfaceGeometry(reconstruction.id, m_mesh, m_matrix.data(), &instance);
+             EXPECT_EQ(Sim::CallCount("xrCreateGeometryInstanceZQ"), creations);
+             EXPECT_EQ(zdx_DestroyLayer(reconstruction.id), zdxResult_Success);
+             return result;
+         }},
     };
     const size_t meshesBefore = Sim::LiveHandles("XrTriangleMeshZQ").size();
     const Sim::PassthroughLayerReport before = Sim::PassthroughLayers().at(0);
@@ -350,6 +366,27 @@ TEST_F(BadSpaceValues, DestroyingASpaceThatIsNotAliveOnlyClearsItsHandle) {
     EXPECT_THAT(m_log.Errors(), testing::IsEmpty());
 }
 
+// OpenXR takes an orientation within 1 % of unit length; the library hands it on, and back, of unit length.
+TEST_F(BadSpaceValues, AnAnchorOrientationWithinTheToleranceIsMadeUnit) {
+    Expect({"an anchor orientation 1 % too short",
+            [&] {
+                const zdxSpatialAnchorCreateInfo info{zdxReferenceSpaceType_Local, {{0, 0, 0, 0.99f}, {0, 0, -1}}, 10};
+                const zdxResult result = zdx_CreateSpatialAnchor(&info, &m_request);
+                RunFrame();
+                uint64_t anchor = 0;
+                for (const Support::Event& event : PollEvents()) {
+                    if (event.EventType == zdxEventType_SpatialAnchorCreateComplete) {
+                        std::memcpy(&anchor, event.EventData + kAnchorSpaceOffset, sizeof(anchor));
+                    }
+                }
+                zdxPosef located{};
+                EXPECT_EQ(zdx_LocateSpace(&located, &anchor, zdxTrackingOrigin_Local), zdxResult_Success);
+                EXPECT_NEAR(Support::Length(located.Orientation), 1, 1e-6);
+                return result;
+            },
+            zdxResult_Success});
+}
+
 TEST_F(BadSpaceValues, OfAnEarlierInitializationAreRefused) {
     const uint64_t space = m_live.space;
     const uint64_t user = m_live.user;
@@ -437,6 +474,57 @@ TEST_F(BadFeatureValues, OfTheVirtualKeyboardAreRefused) {
     EXPECT_EQ(space, 0u);
 }
 
+// OpenXR forbids ids that the runtime never gave: each is refused, and the runtime is not called.
+TEST_F(BadFeatureValues, IdsThatTheRuntimeNeverGaveAreRefused) {
+    ASSERT_EQ(zdx_CreateVirtualKeyboard(nullptr), zdxResult_Success);
+    const auto uncalled = [](const char* function, std::function<zdxResult()> call) {
+        return [=] {
+            const uint64_t calls = Sim::CallCount(function);
+            const zdxResult result = call();
+            EXPECT_EQ(Sim::CallCount(function), calls) << function;
+            return result;
+        };
+    };
+    const auto track = [&](uint64_t id) {
+        return uncalled("xrCreateKeyboardSpaceZQ", [=] { return zdx_StartKeyboardTracking(id); });
+    };
+    uint32_t count = 0;
+    const auto retrieve = [&](uint64_t request) {
+        return uncalled("xrRetrieveSpaceQueryResultsZQ",
+                        [&, request] { return zdx_RetrieveSpaceQueryResults(&request, 0, &count, nullptr); });
+    };
+    // A query whose results are taken in full.
+    uint64_t taken = 0;
+    const zdxSpaceQueryInfo query{.MaxQuerySpaces = 10, .Timeout = 1};
+    ASSERT_EQ(zdx_QuerySpaces(&query, &taken), zdxResult_Success);
+    RunFrame();
+    std::vector<zdxSpaceQueryResult> results(10);
+    ASSERT_EQ(zdx_RetrieveSpaceQueryResults(&taken, 10, &count, results.data()), zdxResult_Success);
+    zdxVirtualKeyboardTextureData texture{};
+    zdxVirtualKeyboardSound sound{.SoundType = 77};
+
+    const BadValue rows[] = {
+        {"a keyboard id that no description gave", track(0x1234)},
+        {"a keyboard id of ~0", track(~uint64_t{0})},
+        {"a request id that no query made", retrieve(kMadeUp)},
+        {"a request id whose results were taken in full", retrieve(taken)},
+        {"a texture id that the keyboard never named",
+         uncalled("xrGetVirtualKeyboardTextureDataCORVANE",
+                  [&] { return zdx_GetVirtualKeyboardTextureData(kMadeUp, &texture); })},
+        {"a model key of no model",
+         uncalled("xrSetVirtualKeyboardModelVisibilityCORVANE",
+                  [&] {
+                      const zdxVirtualKeyboardModelVisibility visibility{kMadeUp, zdxBool_True};
+                      return zdx_SetVirtualKeyboardModelVisibility(&visibility);
+                  })},
+        {"a sound type that the runtime does not define",
+         uncalled("xrGetVirtualKeyboardSoundCORVANE", [&] { return zdx_GetVirtualKeyboardSound(&sound); })},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+}
+
 TEST_F(BadFeatureValues, OfCamerasDoNotPoisonTheirPoses) {
     ASSERT_EQ(zdx_InitializeMixedReality(), zdxResult_Success);
     const zdxCameraIntrinsics intrinsics{.Valid = zdxBool_True, .Fov = {1, 1, 1, 1}};
@@ -453,6 +541,17 @@ TEST_F(BadFeatureValues, OfCamerasDoNotPoisonTheirPoses) {
         {"a default camera's pose", [&] { return zdx_SetDefaultExternalCamera("b", &intrinsics, &zeroTurn); }},
         {"an overriding field of view", [&] { return zdx_OverrideExternalCameraFov(0, zdxBool_True, &infiniteFov); }},
         {"an overriding pose", [&] { return zdx_OverrideExternalCameraStaticPose(0, zdxBool_True, &nanPose); }},
+        {"a default camera's orientation 0.5 % too long, which is taken as of unit length",
+         [&] {
+             zdxCameraExtrinsics long_ = extrinsics;
+             long_.RelativePose.Orientation = {0, 0, 0, 1.005f};
+             const zdxResult result = zdx_SetDefaultExternalCamera("desk", &intrinsics, &long_);
+             zdxPosef pose{};
+             EXPECT_EQ(zdx_GetExternalCameraPose(0, &pose), zdxResult_Success);
+             EXPECT_NEAR(Support::Length(pose.Orientation), 1, 1e-6);
+             return result;
+         },
+         zdxResult_Success},
     };
     for (const BadValue& row : rows) {
         Expect(row);

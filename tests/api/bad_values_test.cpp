@@ -5,9 +5,12 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "sim/headset/headset.h"
 #include "support/bad_values.h"
+#include "support/geometry.h"
 
 using namespace testing;
 using Support::BadValue;
@@ -172,6 +175,62 @@ TEST_F(BadValues, Submits) {
     }
 }
 
+// Each shape that is placed refuses an orientation that OpenXR would not take.
+TEST_F(BadValues, PosesOfEveryPlacedShape) {
+    std::vector<BadValue> rows;
+    for (const zdxShape shape : {zdxShape_Quad, zdxShape_Cylinder, zdxShape_Cubemap, zdxShape_Equirect}) {
+        zdxLayerSubmit bad = Submit(SetupLayer(shape));
+        bad.Pose.Orientation = {0, 0, 0, 1.02f};
+        rows.push_back({"an orientation of length 1.02", [=, this] { return EndWith(bad); }});
+    }
+    for (const BadValue& row : rows) {
+        Expect(row);
+        // Refused where it entered, and not only left out before the runtime.
+        EXPECT_THAT(m_log.Errors(), ElementsAre(StartsWith("zdx_EndFrame4: invalid Pose")));
+    }
+}
+
+// Values that pass their own checks, but that give a record which OpenXR refuses once the library has computed from
+// them: that layer is left out of the frame, and the rest is shown.
+TEST_F(BadValues, RecordsThatAreComputedFromSoundValues) {
+    zdxLayerSubmit cylinder = Submit(SetupLayer(zdxShape_Cylinder));
+    // Its aspect ratio, width over height, is below the smallest float.
+    cylinder.Shape.Cylinder.Size = {1.4e-45f, 1e38f};
+    cylinder.Shape.Cylinder.Radius = 1;
+    const BadValue rows[] = {
+        {"a cylinder whose aspect ratio underflows", [&] { return EndWith(cylinder); }},
+    };
+    for (const BadValue& row : rows) {
+        m_log.Clear();
+        Expect(row);
+        EXPECT_THAT(m_log.Errors(), Contains(StartsWith("Layer " + std::to_string(cylinder.LayerId) +
+                                                        " is left out of the frame: invalid aspectRatio")));
+    }
+}
+
+// The rectangle rule at its exact edges, in both axes: a viewport that ends at the image's edge is shown, and one that
+// ends a pixel beyond it is refused.
+TEST_F(BadValues, RectanglesAtTheImagesEdges) {
+    const zdxLayerSubmit quad = Submit(SetupLayer(zdxShape_Quad));  // 64 by 64 pixels
+    m_log.Clear();
+    const auto endWith = [&](zdxRecti rect) {
+        zdxLayerSubmit submit = quad;
+        submit.ViewportRect[0] = submit.ViewportRect[1] = rect;
+        BeginFrame();
+        const zdxResult result = EndFrame({Submit(m_eyeLayer), submit});
+        return std::pair(result, Sim::LastFrame().layers.size());
+    };
+    using Outcome = std::pair<zdxResult, size_t>;
+    EXPECT_EQ(endWith({{1, 0}, {63, 64}}), Outcome(zdxResult_Success, 3u));
+    EXPECT_EQ(endWith({{0, 1}, {64, 63}}), Outcome(zdxResult_Success, 3u));
+    EXPECT_THAT(m_log.Errors(), IsEmpty());
+    EXPECT_EQ(endWith({{1, 0}, {64, 64}}), Outcome(zdxResult_InvalidArgument, 1u));
+    EXPECT_EQ(endWith({{0, 1}, {64, 64}}), Outcome(zdxResult_InvalidArgument, 1u));
+    // Refused where they entered, and not only left out before the runtime.
+    EXPECT_THAT(m_log.Errors(), Each(StartsWith("zdx_EndFrame4: invalid ViewportRect")));
+    EXPECT_THAT(Sim::TakeViolations(), IsEmpty());
+}
+
 TEST_F(BadValues, DepthOfEyeBuffers) {
     ASSERT_EQ(zdx_SetupLayerDepth(nullptr, zdxTextureFormat_D24_S8, m_eyeLayer.id), zdxResult_Success);
     const zdxLayerSubmit quad = Submit(SetupLayer(zdxShape_Quad));
@@ -256,10 +315,79 @@ TEST_F(BadValues, QueuedSubmits) {
          enqueue2({zdxVector4f{0.5f, 0.5f, 3, 3}, rects[1], rects[2], rects[3]}, white)},
         {"a queued texture scale of 0", enqueue2({rects[0], rects[1], zdxVector4f{0, 1, 0, 0}, rects[3]}, white)},
         {"a queued colour scale that is not a number", enqueue2(whole, {1, kNaN, 1, 1})},
+        {"a queued rectangle that ends a pixel past the right edge",
+         enqueue2({zdxVector4f{0.5f, 0, 0.5f + 1 / 64.0f, 1}, rects[1], rects[2], rects[3]}, white)},
+        {"a queued rectangle that ends a pixel past the bottom edge",
+         enqueue2({rects[0], zdxVector4f{0, 0.5f, 1, 0.5f + 1 / 64.0f}, rects[2], rects[3]}, white)},
     };
     for (const BadValue& row : rows) {
         Expect(row);
     }
+
+    // Those that end at the edges are shown.
+    const std::array<zdxVector4f, 4> edges{zdxVector4f{0.5f, 0, 0.5f, 1}, zdxVector4f{0, 0.5f, 1, 0.5f}, rects[2],
+                                           rects[3]};
+    EXPECT_EQ(zdx_EnqueueSubmitLayer2(0, nullptr, nullptr, slot, 0, &ahead, &size, 0, zdxBool_True, edges.data(),
+                                      zdxBool_True, &white, &none),
+              zdxResult_Success);
+    EXPECT_EQ(runMergedFrame(), zdxResult_Success);
+    EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3));
+    EXPECT_THAT(Sim::TakeViolations(), IsEmpty());
+}
+
+// Queued submits whose values pass their checks, but whose records would be refused: the enqueue takes them, and each
+// frame that merges them leaves them out and shows the rest.
+TEST_F(BadValues, QueuedRecordsThatAreComputedFromSoundValues) {
+    const auto runMergedFrame = [&] {
+        BeginFrame();
+        zdxLayerSubmit eyes = Submit(m_eyeLayer);
+        eyes.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
+        return EndFrame({eyes});
+    };
+    // A queued layer is known by the address of its slot, so each has one of its own.
+    std::array<int32_t, 2> slots{};
+    const auto queue = [&](zdxShape shape, int32_t& slot) {
+        const zdxLayerDesc desc = DescribeLayer(shape);
+        for (int frame = 0; frame < 3 && slot <= 0; ++frame) {
+            EXPECT_EQ(zdx_EnqueueSetupLayer2(&desc, 0, &slot), zdxResult_Success);
+            EXPECT_EQ(runMergedFrame(), zdxResult_Success);
+        }
+        EXPECT_GT(slot, 0);
+        return slot;
+    };
+    const int32_t cylinder = queue(zdxShape_Cylinder, slots[0]);
+    const int32_t quad = queue(zdxShape_Quad, slots[1]);
+    const zdxPosef ahead{{0, 0, 0, 1}, {0, 0, -2}};
+    const zdxVector4f white{1, 1, 1, 1};
+    const zdxVector4f none{0, 0, 0, 0};
+    // Each has a place of its own in the queue.
+    const auto mergedWith = [&](int32_t slot, zdxVector3f size, std::array<zdxVector4f, 4> parts, size_t shown) {
+        return [=, &runMergedFrame] {
+            EXPECT_EQ(zdx_EnqueueSubmitLayer2(0, nullptr, nullptr, slot, 0, &ahead, &size, slot, zdxBool_True,
+                                              parts.data(), zdxBool_True, &white, &none),
+                      zdxResult_Success);
+            const zdxResult result = runMergedFrame();
+            EXPECT_THAT(Sim::LastFrame().layers, SizeIs(shown)) << "all but the bad one";
+            // A sound submit takes its place.
+            const zdxVector3f sound{1, 1, 1};
+            EXPECT_EQ(zdx_EnqueueSubmitLayer(0, nullptr, nullptr, slot, 0, &ahead, &sound, slot), zdxResult_Success);
+            return result;
+        };
+    };
+    const zdxVector4f whole{0, 0, 1, 1};
+    const zdxVector4f unscaled{1, 1, 0, 0};
+    const BadValue rows[] = {
+        {"a queued cylinder whose aspect ratio underflows",
+         mergedWith(cylinder, {1.4e-45f, 1e38f, 1}, {whole, whole, unscaled, unscaled}, 1)},
+        // 64 pixels wide, of which a 128th is half a pixel; the cylinder before it is shown.
+        {"a queued rectangle half a pixel wide",
+         mergedWith(quad, {1, 1, 1}, {zdxVector4f{0, 0, 1 / 128.0f, 1}, whole, unscaled, unscaled}, 3)},
+    };
+    for (const BadValue& row : rows) {
+        Expect(row);
+    }
+    EXPECT_EQ(runMergedFrame(), zdxResult_Success);
+    EXPECT_THAT(Sim::LastFrame().layers, SizeIs(5)) << "the eye buffers, and both eyes of each queued layer";
 }
 
 TEST_F(BadValues, FrameStepsOutOfOrder) {
@@ -335,6 +463,24 @@ TEST_F(BadValues, OldestFunctions) {
         {"equal distances", [] { return zdx_SetDepthProjInfo(5, 5, zdxBool_True); }},
         {"an eye texture scale that is not a number", [=] { return asResult(zdx_SetEyeTextureScale(kNaN)); }},
         {"an infinite viewport scale", [=] { return asResult(zdx_SetEyeViewportScale(kInfinity)); }},
+        // Each leaves the eyes' viewports without a pixel, which every later legacy frame would hand the runtime.
+        {"a viewport scale of 0", [=] { return asResult(zdx_SetEyeViewportScale(0)); }},
+        {"a viewport scale of 1e-30", [=] { return asResult(zdx_SetEyeViewportScale(1e-30f)); }},
+        {"a viewport scale of -1", [=] { return asResult(zdx_SetEyeViewportScale(-1)); }},
+        // The eyes are 400 pixels wide: a 512th of that is less than a pixel.
+        {"a viewport scale of 1/512", [=] { return asResult(zdx_SetFloat(zdxFloatKey_EyeViewportScale, 1 / 512.0f)); }},
+        {"a colour scale that is not a number",
+         [] {
+             const zdxVector4f scale{1, kNaN, 1, 1};
+             const zdxVector4f offset{};
+             return zdx_SetColorScaleAndOffset(&scale, &offset, zdxBool_True);
+         }},
+        {"an infinite colour offset",
+         [] {
+             const zdxVector4f scale{1, 1, 1, 1};
+             const zdxVector4f offset{0, 0, kInfinity, 0};
+             return zdx_SetColorScaleAndOffset(&scale, &offset, zdxBool_False);
+         }},
         {"an eye texture of width 0",
          [=, this] {
              void* texture = nullptr;
@@ -349,6 +495,9 @@ TEST_F(BadValues, OldestFunctions) {
     }
     EXPECT_EQ(zdx_GetEyeTextureScale(), 1);
     EXPECT_EQ(zdx_GetEyeViewportScale(), 1);
+    // The smallest scale that leaves the eyes a pixel.
+    EXPECT_TRUE(zdx_SetEyeViewportScale(1 / 256.0f));
+    EXPECT_EQ(zdx_GetEyeViewportScale(), 1 / 256.0f);
 }
 
 TEST_F(BadValues, HeadPoses) {
@@ -367,6 +516,19 @@ TEST_F(BadValues, HeadPoses) {
         {"a modifier rotation that is not a number", modify({kNaN, 0, 0, 1}, {})},
         {"a zero modifier rotation", modify({0, 0, 0, 0}, {})},
         {"an infinite modifier translation", modify({0, 0, 0, 1}, {0, kInfinity, 0})},
+        {"a modifier rotation 0.5 % too long, which is taken as of unit length",
+         [this] {
+             const zdxQuaternionf rotation{0, 0, 0, 1.005f};
+             const zdxVector3f still{};
+             const zdxResult result = zdx_SetHeadPoseModifier(&rotation, &still);
+             RunFrame();
+             zdxPoseStatef head{};
+             EXPECT_EQ(zdx_GetNodePoseState3(zdxStateSource_Frame, zdxFrameIndex_Current, zdxNode_Head, &head),
+                       zdxResult_Success);
+             EXPECT_NEAR(Support::Length(head.Pose.Orientation), 1, 1e-6);
+             return result;
+         },
+         zdxResult_Success},
         {"a pose time that is infinite",
          [] {
              zdxPoseStatef pose;

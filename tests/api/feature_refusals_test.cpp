@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "sim/headset/instance.h"
+#include "sim/headset/virtual_keyboard.h"
 #include "support/feature_calls.h"
 #include "support/fixture.h"
 
@@ -114,6 +116,7 @@ TEST_F(FeatureRefusals, WithoutTheExtensions) {
 TEST_F(FeatureRefusals, WhenTheRuntimeFails) {
     StartSession();
     ASSERT_EQ(zdx_CreateVirtualKeyboard(nullptr), zdxResult_Success);
+    Sim::PushEvent(XrEventDataVirtualKeyboardPlaySoundCORVANE{.sound = Sim::kKeyClick});
     Support::NameLiveHandles([this] { RunFrame(); });
     for (const FeatureCall& call : FeatureCalls()) {
         ASSERT_TRUE(kCallTexts.contains(call.xrFunction)) << call.xrFunction;
@@ -129,7 +132,9 @@ TEST_F(FeatureRefusals, WhenTheRuntimeFails) {
                       "xrPathToString(m_xrInstance, m_renderModelPaths[index], XR_MAX_PATH_LENGTH, &pathSize, buffer)"),
         1);
     Sim::FailOnce("xrCreateKeyboardSpaceZQ");
-    EXPECT_EQ(zdx_StartKeyboardTracking(1), zdxResult_Failure);
+    zdxKeyboardDescription keyboard{};
+    ASSERT_EQ(zdx_GetSystemKeyboardDescription(0, &keyboard), zdxResult_Success);
+    EXPECT_EQ(zdx_StartKeyboardTracking(keyboard.TrackedKeyboardId), zdxResult_Failure);
     EXPECT_EQ(CountFailures(m_log, "xrCreateKeyboardSpaceZQ(m_xrSession, &createInfo, &m_xrKeyboardSpace)"), 1);
 }
 

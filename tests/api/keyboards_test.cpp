@@ -154,6 +154,17 @@ protected:
         ASSERT_EQ(zdx_CreateVirtualKeyboard(nullptr), zdxResult_Success);
     }
 
+    // As an engine learns the ids that it hands back: the sound type from a play-sound event, the texture ids from
+    // the dirty textures.
+    void LearnIds() {
+        Sim::PushEvent(XrEventDataVirtualKeyboardPlaySoundCORVANE{.sound = Sim::kKeyClick});
+        Transcript();
+        m_sounds.clear();
+        std::array<uint64_t, 8> ids{};
+        zdxVirtualKeyboardTextureIds dirty{.TextureIdCapacityInput = ids.size(), .TextureIds = ids.data()};
+        ASSERT_EQ(zdx_GetVirtualKeyboardDirtyTextures(&dirty), zdxResult_Success);
+    }
+
     // What has happened since the last call, with typed text as it is and everything else by its event type.
     std::string Transcript() {
         RunFrame();
@@ -279,6 +290,7 @@ struct Drawing {
 };
 
 TEST_F(VirtualKeyboard, GivesWhatIsNeededToDrawIt) {
+    LearnIds();
     const Drawing sizes(0);
     EXPECT_THAT(sizes.results, testing::Each(zdxResult_Success));
     EXPECT_THAT(sizes.Counts(), ElementsAre(3, 3, 2, 2, 8));
@@ -302,6 +314,7 @@ TEST_F(VirtualKeyboard, GivesWhatIsNeededToDrawIt) {
 }
 
 TEST_F(VirtualKeyboard, CapacityThatIsTooSmallGetsAtMostTheCount) {
+    LearnIds();
     const Drawing refused(1);
     EXPECT_THAT(refused.results, testing::Each(zdxResult_Failure));
     EXPECT_THAT(refused.Counts(), testing::Each(0));

@@ -241,11 +241,12 @@ TEST_F(LegacyFrames, SizesAndPreviewsFollowTheScalesAndTheLayout) {
     const zdxSizei size = zdx_GetEyeTextureSize(zdxEye_Right);
     EXPECT_EQ((Numbers{size.w, size.h}), (Numbers{208, 224}));
 
+    // A scale that leaves the eye no pixel is refused, and the one before it stays.
     const std::pair<float, Numbers> cases[] = {
-        {1.5f, {224, 0, 208, 224}}, {0.5f, {128, 0, 104, 112}}, {-0.5f, {16, 0, 0, 0}}};
+        {1.5f, {224, 0, 208, 224}}, {0.5f, {128, 0, 104, 112}}, {-0.5f, {128, 0, 104, 112}}};
     zdxRecti rect{};
     for (const auto& [viewportScale, expected] : cases) {
-        zdx_SetEyeViewportScale(viewportScale);
+        EXPECT_EQ(zdx_SetEyeViewportScale(viewportScale), viewportScale > 0) << viewportScale;
         EXPECT_TRUE(zdx_GetEyePreviewRect(zdxEye_Right, &rect));
         EXPECT_EQ(Of(rect), expected) << viewportScale;
     }

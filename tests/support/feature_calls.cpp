@@ -1,6 +1,8 @@
 #include "support/feature_calls.h"
 
+#include <cstddef>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace Support {
@@ -18,6 +20,11 @@ constexpr size_t kAnchorSpaceOffset = 16;
 
 uint64_t g_space = kHandle;
 uint64_t g_user = kHandle;
+// The ids that the runtime gives, made up until a test names those that it gave.
+uint64_t g_request = kHandle;
+uint32_t g_sound = 0xBAD;
+uint64_t g_texture = kHandle;
+zdxVirtualKeyboardModelVisibility g_visibility{.ModelKey = kHandle};
 constexpr zdxSpaceQueryInfo kQuery{};
 constexpr zdxPosef kAhead{{0, 0, 0, 1}, {0, 0, -1}};
 constexpr zdxVirtualKeyboardInputInfo kInput{.InputPose = kAhead};
@@ -66,7 +73,7 @@ const std::vector<FeatureCall>& FeatureCalls() {
         SPACE_CALL(GetSpaceComponentStatus, "spatial_entity", &g_space, 0, out, out),
         SPACE_CALL(EnumerateSpaceSupportedComponents, "spatial_entity", &g_space, 0, out, nullptr),
         SPACE_CALL(QuerySpaces, "spatial_entity_query", &kQuery, out),
-        SPACE_CALL(RetrieveSpaceQueryResults, "spatial_entity_query", &kHandle, 0, out, nullptr),
+        SPACE_CALL(RetrieveSpaceQueryResults, "spatial_entity_query", &g_request, 0, out, nullptr),
         SPACE_CALL(SaveSpace, "spatial_entity_storage", &g_space, 0, 0, out),
         SPACE_CALL(EraseSpace, "spatial_entity_storage", &g_space, 0, out),
         SPACE_CALL(SaveSpaceList, "spatial_entity_storage_batch", &g_space, 1, 0, out),
@@ -84,12 +91,12 @@ const std::vector<FeatureCall>& FeatureCalls() {
         KEYBOARD_CALL(CreateVirtualKeyboardSpace, &kKeyboardSpace, out),
         KEYBOARD_CALL(SuggestVirtualKeyboardLocation, SoundIfGiven(address, kKeyboardLocation)),
         KEYBOARD_CALL(GetVirtualKeyboardScale, out),
-        KEYBOARD_CALL(GetVirtualKeyboardSound, out),
+        KEYBOARD_CALL(GetVirtualKeyboardSound, SoundIfGiven(address, zdxVirtualKeyboardSound{.SoundType = g_sound})),
         KEYBOARD_CALL(GetVirtualKeyboardSwipeTrailState, out),
         KEYBOARD_CALL(GetVirtualKeyboardModelAnimationStates, out),
         KEYBOARD_CALL(GetVirtualKeyboardDirtyTextures, out),
-        KEYBOARD_CALL(GetVirtualKeyboardTextureData, 1, out),
-        KEYBOARD_CALL(SetVirtualKeyboardModelVisibility, out),
+        KEYBOARD_CALL(GetVirtualKeyboardTextureData, g_texture, out),
+        KEYBOARD_CALL(SetVirtualKeyboardModelVisibility, SoundIfGiven(address, g_visibility)),
         CALL(GetSystemKeyboardDescription, "", "xrQuerySystemTrackedKeyboardZQ", kTrackedKeyboard, 0, out),
         CALL(GetRenderModelProperties, "", "xrGetRenderModelPropertiesZQ", kModel, "/model_zq/controller/left", out),
         CALL(LoadRenderModel, "", "xrLoadRenderModelZQ", kModel, 1, 0, out, nullptr),
@@ -108,18 +115,37 @@ LiveHandles NameLiveHandles(const std::function<void()>& runFrame) {
     if (zdx_CreateSpatialAnchor(&kAnchor, &request) < 0 || zdx_CreateSpaceUser(&kHandle, &user) < 0) {
         throw std::runtime_error("no anchor or space user");
     }
+    // What the runtime gives where it may: a query's request, the keyboard's model and dirty textures.
+    zdx_QuerySpaces(&kQuery, &g_request);
+    zdxRenderModelProperties model{};
+    if (zdx_GetRenderModelProperties("/model_zq/keyboard/virtual", &model) == zdxResult_Success) {
+        g_visibility.ModelKey = model.ModelKey;
+    }
+    uint64_t textures[8]{};
+    zdxVirtualKeyboardTextureIds dirty{.TextureIdCapacityInput = 8, .TextureIds = textures};
+    if (zdx_GetVirtualKeyboardDirtyTextures(&dirty) == zdxResult_Success && dirty.TextureIdCountOutput > 0) {
+        g_texture = textures[0];
+    }
     runFrame();
     zdxEventType type = zdxEventType_None;
     uint8_t* data = nullptr;
+    std::optional<LiveHandles> live;
     while (zdx_PollEvent2(&type, &data) == zdxResult_Success) {
-        if (type == zdxEventType_SpatialAnchorCreateComplete) {
+        if (type == zdxEventType_SpatialAnchorCreateComplete && !live) {
             uint64_t space = 0;
             std::memcpy(&space, data + kAnchorSpaceOffset, sizeof(space));
             NameHandles(space, user);
-            return {space, user};
+            live = {space, user};
+        } else if (type == zdxEventType_VirtualKeyboardPlaySound) {
+            // The data follows the event's type.
+            std::memcpy(&g_sound, data + offsetof(zdxEventVirtualKeyboardPlaySound_, Sound) - sizeof(zdxEventType),
+                        sizeof(g_sound));
         }
     }
-    throw std::runtime_error("the anchor was not made");
+    if (!live) {
+        throw std::runtime_error("the anchor was not made");
+    }
+    return *live;
 }
 
 zdxResult Make(const FeatureCall& call) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <zendrix/types.h>
 
+#include <cmath>
 #include <ostream>
 #include <vector>
 
@@ -35,6 +36,11 @@ constexpr zdxQuaternionf ToZdx(const XrQuaternionf& q) {
 
 constexpr zdxPosef ToZdx(const XrPosef& pose) {
     return {ToZdx(pose.orientation), ToZdx(pose.position)};
+}
+
+// The length of an orientation, which OpenXR and the library hand out as 1.
+inline double Length(const zdxQuaternionf& q) {
+    return std::sqrt(double{q.x} * q.x + double{q.y} * q.y + double{q.z} * q.z + double{q.w} * q.w);
 }
 
 // A value taken apart. A rotation equals its negative; plain numbers do not.

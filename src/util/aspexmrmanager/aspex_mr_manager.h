@@ -92,6 +92,8 @@ private:
     struct PassthroughLayer {
         int32_t layerId = kUnassignedLayerId;
         XrPassthroughLayerZQ handle = XR_NULL_HANDLE;
+        /// Only a surface-projected layer takes geometry.
+        zdxShape shape = zdxShape_ReconstructionPassthrough;
         bool paused = true;
     };
 

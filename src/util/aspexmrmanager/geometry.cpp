@@ -17,14 +17,13 @@ zdxResult CheckMesh(const char* function, const zdxVector3f* vertices, uint32_t 
     const auto named = [vertexCount](uint32_t index) { return index < vertexCount; };
     return CheckFields(
         function,
-        {{"vertices",
-          verticesGiven && std::ranges::all_of(std::span(vertices, verticesGiven ? vertexCount : 0), finite)},
-         {"indices", indicesGiven && std::ranges::all_of(
-                                         std::span(indices, indicesGiven ? size_t{3} * triangleCount : 0), named)}});
+        {{"vertices", [&] { return verticesGiven && std::ranges::all_of(std::span(vertices, vertexCount), finite); }},
+         {"indices",
+          [&] { return indicesGiven && std::ranges::all_of(std::span(indices, size_t{3} * triangleCount), named); }}});
 }
 
 zdxResult CheckPlacement(const char* function, const float* matrix) {
-    return CheckFields(function, {{"matrix", IsPlacement(ReadTransform(matrix))}});
+    return CheckFields(function, {{"matrix", [&] { return IsPlacement(ReadTransform(matrix)); }}});
 }
 
 bool AspexMrManager::HasMesh(XrTriangleMeshZQ mesh) const {
@@ -121,6 +120,9 @@ zdxResult AspexMrManager::AddPassthroughSurfaceGeometry(int32_t layerId, uint64_
     if (layer == nullptr) {
         return zdxResult_InvalidArgument;
     }
+    // The runtime refuses geometry for a layer of another purpose.
+    RETURN_IF_REFUSED(CheckFields("zdx_AddAspexPassthroughSurfaceGeometry",
+                                  {{"layerId", [&] { return layer->shape == zdxShape_SurfaceProjectedPassthrough; }}}));
     GeometryInstance added{
         .layer = layer->handle, .mesh = bit_cast<XrTriangleMeshZQ>(mesh), .transform = ReadTransform(matrix)};
     if (!HasMesh(added.mesh)) {

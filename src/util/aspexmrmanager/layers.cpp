@@ -59,7 +59,7 @@ XrResult AspexMrManager::CreateRuntimeLayer(zdxShape shape, uint64_t flags, XrPa
 
 zdxResult AspexMrManager::CreatePassthroughLayer(zdxShape shape, uint64_t flags) {
     const std::lock_guard lock(m_mutex);
-    PassthroughLayer layer;
+    PassthroughLayer layer{.shape = shape};
     if (const XrResult result = CreateRuntimeLayer(shape, flags, layer.handle); XR_FAILED(result)) {
         LOG_ERROR("Failed to create a passthrough layer with error %i", result);
         return zdxResult_OperationFailed;

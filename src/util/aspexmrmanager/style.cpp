@@ -131,14 +131,16 @@ zdxResult AspexMrManager::SetPassthroughKeyboardHandsIntensity(int32_t layerId,
 zdxResult CheckStyle(const char* function, const zdxAspexPassthroughStyle& style) {
     const zdxColorf& edge = style.EdgeColor;
     return CheckFields(
-        function, {{"TextureOpacityFactor", IsFraction(style.TextureOpacityFactor)},
-                   {"EdgeColor", IsFraction(edge.r) && IsFraction(edge.g) && IsFraction(edge.b) && IsFraction(edge.a)},
-                   {"ColorMapData", IsFiniteColorMap(style)}});
+        function,
+        {{"TextureOpacityFactor", [&] { return IsFraction(style.TextureOpacityFactor); }},
+         {"EdgeColor",
+          [&] { return IsFraction(edge.r) && IsFraction(edge.g) && IsFraction(edge.b) && IsFraction(edge.a); }},
+         {"ColorMapData", [&] { return IsFiniteColorMap(style); }}});
 }
 
 zdxResult CheckHandsIntensity(const char* function, const zdxAspexKeyboardHandsIntensity& intensity) {
-    return CheckFields(function, {{"LeftHandIntensity", IsFraction(intensity.LeftHandIntensity)},
-                                  {"RightHandIntensity", IsFraction(intensity.RightHandIntensity)}});
+    return CheckFields(function, {{"LeftHandIntensity", [&] { return IsFraction(intensity.LeftHandIntensity); }},
+                                  {"RightHandIntensity", [&] { return IsFraction(intensity.RightHandIntensity); }}});
 }
 
 }  // namespace Yot::Util

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 
 #include "util/log/log.h"
 
-/// Logs that `function` was handed a bad `field` and answers zdxResult_InvalidArgument.
+/// Logs that `function` was handed a bad `field` and answers zdxResult_InvalidArgument: the one way in which a value
+/// is refused. `function` is the exported function that the engine called, so the line reads
+/// "zdx_Function: invalid Field".
 #define REFUSE_FIELD(function, field)                                                                  \
     (LOG_ERROR("%s: invalid %s", static_cast<const char*>(function), static_cast<const char*>(field)), \
      zdxResult_InvalidArgument)
@@ -90,20 +93,49 @@ inline bool LiesInside(const zdxRecti& rect, const zdxSizei& size) {
     return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= size.w && y + h <= size.h;
 }
 
-/// One field of a record, and whether its value is one that may reach the runtime.
-struct FieldCheck {
-    const char* field;
-    bool valid;
+/// A test that runs when it is asked for, or never: so that a check after one that failed reads nothing, not even
+/// through a pointer that the failed check found null. It refers to the callable, which must outlive it; a temporary
+/// lambda does for the length of the call that it is handed to. Allocates nothing.
+class LazyTest {
+public:
+    template <class Test>
+    requires std::is_invocable_r_v<bool, const Test&> LazyTest(
+        const Test& test)  // NOLINT(google-explicit-constructor): a row of a table is written as a lambda
+        : m_test(&test), m_run([](const void* t) { return static_cast<bool>((*static_cast<const Test*>(t))()); }) {}
+
+    bool operator()() const { return m_run(m_test); }
+
+private:
+    const void* m_test;
+    bool (*m_run)(const void*);
 };
 
-/// Success, or the refusal of the first field of `checks` that is not valid.
+/// One row of a call's checks: a field, and the test that its value must pass before it may reach the runtime.
+struct FieldCheck {
+    const char* field;
+    LazyTest valid;
+};
+
+/// Success, or the refusal of the first field of `checks` whose test fails; the tests after it do not run. The rows of
+/// one call's arguments, as the rule tables of the layer records are those of a record.
 inline zdxResult CheckFields(const char* function, std::initializer_list<FieldCheck> checks) {
     for (const FieldCheck& check : checks) {
-        if (!check.valid) {
+        if (!check.valid()) {
             return REFUSE_FIELD(function, check.field);
         }
     }
     return zdxResult_Success;
 }
 
+inline zdxResult ResultOf(zdxResult result) {
+    return result;
+}
+
 }  // namespace Yot::Util
+
+/// Ends the calling function with the refusal of a check: a zdxResult, or the Preconditions of an operation.
+#define RETURN_IF_REFUSED(checks)                                               \
+    if (const zdxResult refusal = ::Yot::Util::ResultOf(checks); refusal < 0) { \
+        return refusal;                                                         \
+    }                                                                           \
+    static_assert(true, "takes a semicolon")

@@ -1,6 +1,6 @@
-// The handles of one kind that the library has handed to the engine and that are still alive. OpenXR leaves a call with
-// an unknown or destroyed handle undefined, and a runtime may crash on one, so a handle that the engine hands back is
-// looked up here before it goes any further.
+// The handles or ids of one kind that the runtime gave the library, that it handed to the engine, and that are still
+// alive. OpenXR leaves a call with an unknown or destroyed handle undefined, and forbids ids that the runtime never
+// gave, so what the engine hands back is looked up here before it goes any further.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,11 @@ namespace Yot::Util {
 
 class LiveHandles {
 public:
-    /// A null handle is never alive.
+    /// Of ids, for which 0 may be a value; of handles, a null handle is never alive.
+    explicit LiveHandles(bool zeroIsValue = false) : m_zeroIsValue(zeroIsValue) {}
+
     void Add(uint64_t handle) {
-        if (handle != 0) {
+        if (handle != 0 || m_zeroIsValue) {
             const std::lock_guard lock(m_mutex);
             m_handles.insert(handle);
         }
@@ -37,6 +39,7 @@ public:
     }
 
 private:
+    const bool m_zeroIsValue;
     mutable std::mutex m_mutex;
     std::unordered_set<uint64_t> m_handles;
 };

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "util/base/checks.h"
+#include "util/base/rules.h"
 #include "util/compositor/layer.h"
 #include "util/compositor/layer_queue.h"
 #include "util/compositor/layer_records.h"
@@ -13,26 +14,10 @@
 namespace Yot::Util {
 namespace {
 
-// Each table is read from the top: the first rule that applies and does not hold names the field that is refused.
-template <class Subject>
-struct Rule {
-    const char* field;
-    bool (*applies)(const Subject&);
-    bool (*holds)(const Subject&);
-};
-
 template <class Subject>
 zdxResult Apply(const char* function, std::span<const Rule<Subject>> rules, const Subject& subject) {
-    for (const Rule<Subject>& rule : rules) {
-        if (rule.applies(subject) && !rule.holds(subject)) {
-            return REFUSE_FIELD(function, rule.field);
-        }
-    }
-    return zdxResult_Success;
-}
-
-bool Always(const auto& /*subject*/) {
-    return true;
+    const char* field = FirstBrokenRule(rules, subject);
+    return field == nullptr ? zdxResult_Success : REFUSE_FIELD(function, field);
 }
 
 /// A part of the image; an empty one shows nothing.
@@ -152,7 +137,10 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
     {"NormalizedRect", UsesNormalizedRects,
      [](const SubmitSubject& s) {
          return BothEyes([&](zdxEye eye) {
-             return IsSane(s.submit.NormalizedRect[eye]) && LiesInside(ShownPixels(s.submit, eye), s.desc.TextureSize);
+             // A part that the engine does not hide must keep a pixel: the runtime takes no empty rectangle.
+             const zdxRecti pixels = ShownPixels(s.submit, eye);
+             return IsSane(s.submit.NormalizedRect[eye]) && LiesInside(pixels, s.desc.TextureSize) &&
+                    (HidesEye(s.submit, eye) || (pixels.Size.w > 0 && pixels.Size.h > 0));
          });
      }},
     {"TextureScaleOffset", UsesNormalizedRects,
@@ -236,7 +224,7 @@ zdxResult CheckLayerDesc(const char* function, const zdxLayerDesc& desc, const S
 }
 
 zdxResult CheckDepthFormat(const char* function, zdxTextureFormat depthFormat) {
-    return IsDepthFormat(depthFormat) ? zdxResult_Success : REFUSE_FIELD(function, "depthFormat");
+    return CheckFields(function, {{"depthFormat", [&] { return IsDepthFormat(depthFormat); }}});
 }
 
 zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const CompositorLayer& layer) {

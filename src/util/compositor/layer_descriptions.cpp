@@ -6,6 +6,7 @@
 #include "util/compositor/layer_records.h"
 #include "util/log/log.h"
 #include "util/math/numeric.h"
+#include "util/math/pose.h"
 
 namespace Yot::Util {
 namespace {
@@ -63,16 +64,16 @@ zdxResult Compositor::ConvertEyeLayerDescToClient(const zdxLayerDesc& desc, void
 
 zdxResult Compositor::ConvertLayerSubmitFromClient(const char* function, const void* clientSubmit,
                                                    zdxLayerSubmit& submit) const {
-    if (clientSubmit == nullptr) {
-        return REFUSE_FIELD(function, "layerSubmits");
-    }
+    RETURN_IF_REFUSED(CheckFields(function, {{"layerSubmits", [&] { return clientSubmit != nullptr; }}}));
     const auto registry = m_layers.Lock();
     const Layer* layer = registry->Find(ClientLayerId(clientSubmit));
     if (layer == nullptr) {
         return zdxResult_OperationFailed;
     }
     submit = ReadLayerSubmit(m_clientVersion, layer->m_desc, clientSubmit);
-    return CheckLayerSubmit(function, submit, *layer);
+    RETURN_IF_REFUSED(CheckLayerSubmit(function, submit, *layer));
+    submit.Pose = NormalizeOrientation(submit.Pose);
+    return zdxResult_Success;
 }
 
 zdxResult Compositor::CheckLayerDesc(const char* function, const zdxLayerDesc& desc) const {

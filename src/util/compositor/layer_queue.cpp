@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "util/base/checks.h"
 #include "util/compositor/compositor.h"
 #include "util/log/log.h"
+#include "util/math/pose.h"
 #include "util/profilerutils/profiler.h"
 
 namespace Yot::Util {
@@ -100,12 +102,12 @@ zdxResult Compositor::EnqueueSubmitLayer(const char* function, int32_t layerId, 
     if (const Layer* layer = m_layers.Lock()->Find(layerId)) {
         shape = layer->m_desc.Shape;
     }
-    if (const zdxResult result = CheckQueuedSubmit(function, submit, shape ? &*shape : nullptr); result < 0) {
-        return result;
-    }
+    RETURN_IF_REFUSED(CheckQueuedSubmit(function, submit, shape ? &*shape : nullptr));
+    QueuedSubmit unit = submit;
+    unit.pose = NormalizeOrientation(unit.pose);
     const int32_t frameIndex = GetFrameState()->m_frameIndex;
     m_layerQueue.Lock()->commands.push_back(
-        {.type = LayerCommandType_Submit, .frameIndex = frameIndex, .layerId = layerId, .submit = submit});
+        {.type = LayerCommandType_Submit, .frameIndex = frameIndex, .layerId = layerId, .submit = unit});
     return zdxResult_Success;
 }
 

@@ -160,4 +160,13 @@ zdxRecti ShownPixels(const zdxLayerSubmit& submit, zdxEye eye) {
             {pixels(viewport.Size.w, part.Size.w, 0), pixels(viewport.Size.h, part.Size.h, 0)}};
 }
 
+bool HidesEye(const zdxLayerSubmit& submit, zdxEye eye) {
+    const zdxSizei viewport = submit.ViewportRect[eye].Size;
+    if (viewport.w == 0 || viewport.h == 0) {
+        return true;
+    }
+    const zdxSizef part = submit.NormalizedRect[eye].Size;
+    return submit.UseNormalizedRects != 0 && (part.w == 0 || part.h == 0);
+}
+
 }  // namespace Yot::Util

@@ -30,4 +30,8 @@ zdxRectf ShownPart(const zdxLayerSubmit& submit, zdxEye eye);
 /// The pixels of the image that the eye's layer shows: the viewport, or the normalized rectangle's part of it.
 zdxRecti ShownPixels(const zdxLayerSubmit& submit, zdxEye eye);
 
+/// Whether the engine hides the eye's layer by naming a part of its image of size 0: a viewport, or a normalized
+/// rectangle, that is empty. A part that is not empty, but rounds to no pixel, is not hidden.
+bool HidesEye(const zdxLayerSubmit& submit, zdxEye eye);
+
 }  // namespace Yot::Util

@@ -1,6 +1,8 @@
 // The oldest functions know no layers. One hidden eye-buffer layer serves them, and their end of frame makes its
 // submit.
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "util/compositor/compositor.h"
 #include "util/log/log.h"
@@ -80,6 +82,20 @@ bool Compositor::GetEyePreviewRect(zdxEye eye, zdxRecti* rect) const {
     const zdxRecti window = CalculateEyeViewportRect(desc, eye, GetEyeTextureScale(), GetEyeViewportScale());
     *rect = CalculateEyePreviewRect(desc, eye, window);
     return true;
+}
+
+bool Compositor::KeepsEyePixels(float viewportScale) const {
+    std::optional<zdxLayerDesc> existing;
+    if (const auto registry = m_layers.Lock(); const Layer* layer = registry->Find(m_legacyEyeLayerId)) {
+        existing = layer->m_desc;
+    }
+    // Before the eye textures are set up, the size that they are recommended.
+    const zdxLayerDesc desc = existing ? *existing : CalculateEyeLayerDesc(LegacyEyeLayerRequest());
+    const float textureScale = GetEyeTextureScale();
+    return std::ranges::all_of(std::array{zdxEye_Left, zdxEye_Right}, [&](zdxEye eye) {
+        const zdxSizei size = CalculateEyeViewportRect(desc, eye, textureScale, viewportScale).Size;
+        return size.w > 0 && size.h > 0;
+    });
 }
 
 bool Compositor::SetupEyeTexture(zdxEye eye, int32_t stage, void* device, int32_t width, int32_t height,

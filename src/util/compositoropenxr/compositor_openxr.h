@@ -555,6 +555,22 @@ private:
     /// the space users end with the session.
     LiveHandles m_engineSpaces;
     LiveHandles m_spaceUsers;
+    /// The requests of space queries whose results were not yet taken in full.
+    LiveHandles m_spaceQueries{true};
+
+    // keyboard/
+
+    /// What the runtime named in this session, which the engine may hand back: the ids of the keyboards that
+    /// descriptions gave, the models' keys, the virtual keyboard's sound types (from its events) and the textures that
+    /// it reported dirty. They end with the session, the textures with the keyboard.
+    LiveHandles m_keyboardIds{true};
+    /// Those of the engine's last description, for the library's own.
+    std::atomic<uint32_t> m_keyboardQueryFlags = 0;
+    LiveHandles m_modelKeys;
+    LiveHandles m_keyboardSounds{true};
+    LiveHandles m_keyboardTextures{true};
+    /// Whether the runtime gave `modelKey`; if not yet, asks it for the keys of every listed model first.
+    bool IsModelKey(uint64_t modelKey);
 
     // hooks/
 

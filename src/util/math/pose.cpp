@@ -20,6 +20,10 @@ zdxQuaternionf Normalize(const zdxQuaternionf& q) {
     return length == 0 ? q : zdxQuaternionf{q.x / length, q.y / length, q.z / length, q.w / length};
 }
 
+zdxPosef NormalizeOrientation(const zdxPosef& pose) {
+    return {Normalize(pose.Orientation), pose.Position};
+}
+
 zdxQuaternionf QuaternionFromAxisAngle(const zdxVector3f& axis, float angle) {
     const float length = Length(axis);
     if (length == 0) {

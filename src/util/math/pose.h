@@ -87,6 +87,9 @@ constexpr zdxPosef InvertPose(const zdxPosef& pose) {
 
 /// Scales to unit length; the all-zero quaternion stays as it is.
 zdxQuaternionf Normalize(const zdxQuaternionf& q);
+/// The pose with its orientation of unit length. What OpenXR's tolerance lets in is made exact where it enters, so
+/// that every pose made of it and handed out is of unit length too.
+zdxPosef NormalizeOrientation(const zdxPosef& pose);
 
 /// The identity when the axis has no length.
 zdxQuaternionf QuaternionFromAxisAngle(const zdxVector3f& axis, float angle);

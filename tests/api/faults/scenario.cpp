@@ -80,6 +80,10 @@ void Scenario::HandleEvent(const zdxEventDataBuffer& event) {
         UseAnchor(RequestEvent<zdxEventDataSpatialAnchorCreateComplete_>(event).Space);
     } else if (event.EventType == zdxEventType_SpaceQueryResults) {
         UseQueryResults(RequestEvent<zdxEventSpaceQueryResults_>(event).AsyncId);
+    } else if (event.EventType == zdxEventType_VirtualKeyboardPlaySound) {
+        zdxEventVirtualKeyboardPlaySound_ sound{};
+        std::memcpy(&sound, &event, sizeof(sound));
+        UseKeyboardSound(sound.Sound);
     }
 }
 

@@ -62,6 +62,7 @@ private:
     void UseCameras();
     void UseRenderModels();
     void UseVirtualKeyboard();
+    void UseKeyboardSound(uint32_t soundType);
     void RequestSpaces();
     void UseAnchor(uint64_t anchor);
     void UseQueryResults(uint64_t requestId);

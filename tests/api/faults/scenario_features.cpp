@@ -4,6 +4,7 @@
 #include <span>
 
 #include "api/faults/scenario.h"
+#include "sim/headset/instance.h"
 #include "sim/headset/render_models.h"
 #include "sim/headset/virtual_keyboard.h"
 
@@ -138,10 +139,8 @@ void Scenario::UseVirtualKeyboard() {
     zdxPosef root = kAhead;
     TRY(zdx_SendVirtualKeyboardInput(&input, &root));
 
-    Buffer<uint32_t> samples{};
-    zdxVirtualKeyboardSound sound{
-        .SoundType = Sim::kKeyClick, .SampleCapacityInput = kCapacity, .Samples = samples.data()};
-    TRY(zdx_GetVirtualKeyboardSound(&sound));
+    // The runtime names the sound of a key press in an event, which leads to UseKeyboardSound.
+    Sim::PushEvent(XrEventDataVirtualKeyboardPlaySoundCORVANE{.sound = Sim::kKeyClick});
     Buffer<zdxVector2f> points{};
     zdxVirtualKeyboardSwipeTrailState trail{.TrailCapacityInput = kCapacity, .Trail = points.data()};
     TRY(zdx_GetVirtualKeyboardSwipeTrailState(&trail));
@@ -158,6 +157,12 @@ void Scenario::UseVirtualKeyboard() {
             TRY(zdx_GetVirtualKeyboardTextureData(id, &texture));
         }
     }
+}
+
+void Scenario::UseKeyboardSound(uint32_t soundType) {
+    Buffer<uint32_t> samples{};
+    zdxVirtualKeyboardSound sound{.SoundType = soundType, .SampleCapacityInput = kCapacity, .Samples = samples.data()};
+    TRY(zdx_GetVirtualKeyboardSound(&sound));
 }
 
 // The events that answer these lead to UseAnchor and UseQueryResults.

@@ -1,6 +1,4 @@
 // Turns a frame's submits into the composition layers for xrEndFrame.
-#include <cmath>
-
 #include "util/compositoropenxr/frame/frame_layers.h"
 #include "util/compositoropenxr/frame/layer.h"
 #include "util/compositoropenxr/frame/layer_geometry.h"
@@ -28,28 +26,16 @@ bool RuntimeKnows(zdxShape shape) {
     }
 }
 
-// A layer that the engine has hidden by giving it no size, or an eye that shows no pixel, shows nothing. OpenXR takes
-// no empty image rectangle, so such a record is left out of the frame, and the rest of the frame is shown.
-
-bool IsEmpty(const XrRect2Di& rect) {
-    return rect.extent.width <= 0 || rect.extent.height <= 0;
-}
-
-bool ShowsNothing(const XrCompositionLayerQuad& quad) {
-    return IsEmpty(quad.subImage.imageRect) || quad.size.width == 0 || quad.size.height == 0;
-}
-
-bool ShowsNothing(const XrCompositionLayerCylinderKHR& cylinder) {
-    return IsEmpty(cylinder.subImage.imageRect) || cylinder.centralAngle == 0 || !std::isfinite(cylinder.aspectRatio) ||
-           cylinder.aspectRatio <= 0;
-}
-
-bool ShowsNothing(const XrCompositionLayerEquirect2KHR& equirect) {
-    return IsEmpty(equirect.subImage.imageRect) || equirect.centralHorizontalAngle == 0;
-}
-
-bool ShowsNothing(const XrCompositionLayerCubeKHR& /*cube*/) {
-    return false;  // it shows the whole of its image
+/// The engine hides a layer, or one eye of it, by giving it a size of 0 or an image part of size 0. That shows
+/// nothing, and OpenXR takes no empty record, so it is left out of the frame while the rest is shown. A record that
+/// comes out empty from sizes that are not 0 is another thing: the last check before the end refuses it.
+bool IsHidden(const zdxLayerSubmit& submit, zdxShape shape, zdxEye eye) {
+    if (shape == zdxShape_Cubemap) {
+        return false;  // it shows the whole of its image
+    }
+    const zdxSizef size = submit.Shape.Quad.Size;
+    const bool sized = shape == zdxShape_Quad || shape == zdxShape_Cylinder;
+    return HidesEye(submit, eye) || (sized && (size.w == 0 || size.h == 0));
 }
 
 void AppendEngineLayer(const XrCompositionLayerBaseHeader& layer, size_t layerIndex, FrameLayers& layers) {
@@ -65,13 +51,14 @@ void AppendEngineLayer(const XrCompositionLayerBaseHeader& layer, size_t layerIn
 }
 
 template <class Record>
-void AppendPerEye(Record (*calculate)(const zdxLayerSubmit&, const EyeLayerTarget&), const zdxLayerSubmit& submit,
-                  const EyeTargets& targets, SubmitRecords& records, FrameLayers& layers) {
+void AppendPerEye(Record (*calculate)(const zdxLayerSubmit&, const EyeLayerTarget&), zdxShape shape,
+                  const zdxLayerSubmit& submit, const EyeTargets& targets, SubmitRecords& records,
+                  FrameLayers& layers) {
     auto& eyes = records.shape.emplace<PerEye<Record>>();
     for (size_t eye = 0; eye < kEyeCount; ++eye) {
         eyes[eye] = calculate(submit, targets[eye]);
-        if (!ShowsNothing(eyes[eye])) {
-            layers.Append(eyes[eye]);
+        if (!IsHidden(submit, shape, targets[eye].eye)) {
+            layers.Append(eyes[eye], &records);
         }
     }
 }
@@ -95,7 +82,7 @@ void AppendProjection(const CompositorOpenXR::Layer& layer, const zdxLayerSubmit
                         targets[0].space,
                         kEyeCount,
                         projection.views.data()};
-    layers.Append(projection.layer);
+    layers.Append(projection.layer, &records);
 }
 
 bool AppendPassthrough(AspexMrManagerInterface* manager, const zdxLayerSubmit& submit, SubmitRecords& records,
@@ -110,7 +97,7 @@ bool AppendPassthrough(AspexMrManagerInterface* manager, const zdxLayerSubmit& s
         LOG_ERROR("Failed to configure a passthrough layer.");
         return false;
     }
-    layers.Append(std::get<XrCompositionLayerPassthroughZQ>(records.shape = passthrough));
+    layers.Append(std::get<XrCompositionLayerPassthroughZQ>(records.shape = passthrough), &records);
     return true;
 }
 
@@ -140,6 +127,7 @@ bool CompositorOpenXR::CalculateLayer(const std::shared_ptr<Compositor::Layer>& 
     const zdxShape shape = layer.m_desc.Shape;
     SubmitRecords& records = layers.NewRecords();
     records.layer = registered;
+    records.layerId = submit.LayerId;
     records.colorScaleBias.colorScale = bit_cast<XrColor4f>(submit.ColorScale);
     records.colorScaleBias.colorBias = bit_cast<XrColor4f>(submit.ColorOffset);
     if (IsPassthroughShape(shape)) {
@@ -175,17 +163,16 @@ bool CompositorOpenXR::CalculateLayer(const std::shared_ptr<Compositor::Layer>& 
         return false;
     }
 
-    if (shape == zdxShape_EyeFov &&
-        (IsEmpty(targets[0].subImage.imageRect) || IsEmpty(targets[1].subImage.imageRect))) {
+    if (shape == zdxShape_EyeFov && (IsHidden(submit, shape, zdxEye_Left) || IsHidden(submit, shape, zdxEye_Right))) {
         return false;  // a projection needs both of its views
     }
 
     switch (shape) {
         case zdxShape_EyeFov: AppendProjection(layer, submit, targets, state.m_xrViews, records, layers); break;
-        case zdxShape_Quad: AppendPerEye(CalculateQuadLayer, submit, targets, records, layers); break;
-        case zdxShape_Cylinder: AppendPerEye(CalculateCylinderLayer, submit, targets, records, layers); break;
-        case zdxShape_Cubemap: AppendPerEye(CalculateCubeLayer, submit, targets, records, layers); break;
-        case zdxShape_Equirect: AppendPerEye(CalculateEquirectLayer, submit, targets, records, layers); break;
+        case zdxShape_Quad: AppendPerEye(CalculateQuadLayer, shape, submit, targets, records, layers); break;
+        case zdxShape_Cylinder: AppendPerEye(CalculateCylinderLayer, shape, submit, targets, records, layers); break;
+        case zdxShape_Cubemap: AppendPerEye(CalculateCubeLayer, shape, submit, targets, records, layers); break;
+        case zdxShape_Equirect: AppendPerEye(CalculateEquirectLayer, shape, submit, targets, records, layers); break;
         default: LOG_ERROR("Unrecognized overlay.m_desc.Shape %d", static_cast<int>(shape)); return false;
     }
     return true;

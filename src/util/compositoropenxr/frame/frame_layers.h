@@ -24,6 +24,9 @@ struct ProjectionRecords {
 struct SubmitRecords {
     /// Keeps the swapchains alive, whatever another thread destroys meanwhile.
     std::shared_ptr<CompositorLayer> layer;
+    int32_t layerId = 0;
+    /// Left out of the frame by the last check.
+    bool refused = false;
     XrCompositionLayerColorScaleBiasKHR colorScaleBias{XR_TYPE_COMPOSITION_LAYER_COLOR_SCALE_BIAS_KHR};
     std::variant<std::monostate, ProjectionRecords, PerEye<XrCompositionLayerQuad>,
                  PerEye<XrCompositionLayerCylinderKHR>, PerEye<XrCompositionLayerCubeKHR>,
@@ -40,10 +43,16 @@ public:
     /// At most once for each submit.
     SubmitRecords& NewRecords() { return m_records.emplace_back(); }
 
+    /// `source` holds the record, unless it is one of the engine's own.
     template <class Record>
-    void Append(const Record& layer) {
+    void Append(const Record& layer, SubmitRecords* source = nullptr) {
         m_headers.push_back(reinterpret_cast<const XrCompositionLayerBaseHeader*>(&layer));
+        m_sources.push_back(source);
     }
+
+    /// Leaves out each of the library's layers that has a record the runtime would refuse, with a log line that names
+    /// the layer and the field. True when it left one out. Allocates nothing.
+    bool LeaveOutRefused();
 
     uint32_t Count() const { return static_cast<uint32_t>(m_headers.size()); }
     const XrCompositionLayerBaseHeader* const* Headers() const { return m_headers.data(); }
@@ -51,6 +60,7 @@ public:
 private:
     InlineVector<SubmitRecords, kInlineLayerCount> m_records;
     InlineVector<const XrCompositionLayerBaseHeader*, kEyeCount * kInlineLayerCount> m_headers;
+    InlineVector<SubmitRecords*, kEyeCount * kInlineLayerCount> m_sources;
 };
 
 }  // namespace Yot::Util

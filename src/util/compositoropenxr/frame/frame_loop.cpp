@@ -2,6 +2,7 @@
 // and those of different frames side by side.
 #include "util/compositoropenxr/frame/frame_layers.h"
 #include "util/compositoropenxr/frame/layer.h"
+#include "util/compositoropenxr/frame/record_checks.h"
 #include "util/profilerutils/profiler.h"
 
 namespace Yot::Util {
@@ -248,6 +249,8 @@ XrResult CompositorOpenXR::SubmitFrame(std::span<const zdxLayerSubmit> submits, 
     UpdatePassthroughLayerVisibility(submits);
     FrameLayers layers(submits.size());
     CollectFrameLayers(submits, engineLayers, state, layers);
+    // A layer that the runtime would refuse would cost the frame; the engine's own are the engine's to answer for.
+    const bool leftOut = layers.LeaveOutRefused();
     ApplyPerformanceLevels();
 
     const XrFrameEndInfo frameEndInfo{.type = XR_TYPE_FRAME_END_INFO,
@@ -258,7 +261,12 @@ XrResult CompositorOpenXR::SubmitFrame(std::span<const zdxLayerSubmit> submits, 
     const XrResult result = CHECK_XR(xrEndFrame(m_xrSession, &frameEndInfo));
     // The runtime takes a frame whose eye buffers had no space to be shown in, but that is no success for the engine.
     const bool lacksSpace = !m_useExternalXrObjects && m_xrAppSpace == XR_NULL_HANDLE;
-    return XR_SUCCEEDED(result) && lacksSpace ? XR_ERROR_HANDLE_INVALID : result;
+    if (XR_SUCCEEDED(result) && lacksSpace) {
+        return XR_ERROR_HANDLE_INVALID;
+    }
+    // As for a submit that was refused where it entered. In the engine-OpenXR mode the engine's call answers as the
+    // runtime did: its frame went through.
+    return XR_SUCCEEDED(result) && leftOut && !m_useExternalXrObjects ? XR_ERROR_VALIDATION_FAILURE : result;
 }
 
 }  // namespace Yot::Util

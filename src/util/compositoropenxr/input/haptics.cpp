@@ -117,7 +117,7 @@ zdxResult CompositorOpenXR::SetControllerLocalizedVibration(zdxController contro
                                                             float /*frequency*/, float amplitude) {
     PROFILE_SCOPE("Yot::Util::CompositorOpenXR::SetControllerLocalizedVibration", 50);
     if (m_xrSession != XR_NULL_HANDLE) {
-        RETURN_IF_REFUSED(Preconditions().Field(IsAmplitude(amplitude), "amplitude"));
+        RETURN_IF_REFUSED(Preconditions().Field("amplitude", [&] { return IsAmplitude(amplitude); }));
     }
     // The interface has no duration: an engine renews or stops the vibration, and one that it forgets runs out.
     constexpr XrDuration kDuration = 2'000'000'000;
@@ -130,9 +130,10 @@ zdxResult CompositorOpenXR::SetControllerHapticsAmplitudeEnvelope(
     zdxController controllerMask, const zdxHapticsAmplitudeEnvelopeVibration& vibration) {
     PROFILE_SCOPE("Yot::Util::CompositorOpenXR::SetControllerHapticsAmplitudeEnvelope", 50);
     if (m_xrSession != XR_NULL_HANDLE) {
-        RETURN_IF_REFUSED(Preconditions()
-                              .Field(IsFinite(vibration.Duration) && vibration.Duration >= 0, "Duration")
-                              .Field(AreAmplitudes(vibration.Amplitudes, vibration.AmplitudeCount), "Amplitudes"));
+        RETURN_IF_REFUSED(
+            Preconditions()
+                .Field("Duration", [&] { return IsFinite(vibration.Duration) && vibration.Duration >= 0; })
+                .Field("Amplitudes", [&] { return AreAmplitudes(vibration.Amplitudes, vibration.AmplitudeCount); }));
     }
     const XrHapticAmplitudeEnvelopeVibrationZQ envelope{.duration = ToXrTime(vibration.Duration),
                                                         .amplitudeCount = vibration.AmplitudeCount,
@@ -145,9 +146,10 @@ zdxResult CompositorOpenXR::SetControllerHapticsPcm(zdxController controllerMask
                                                     const zdxHapticsPcmVibration& vibration) {
     PROFILE_SCOPE("Yot::Util::CompositorOpenXR::SetControllerHapticsPcm", 50);
     if (m_xrSession != XR_NULL_HANDLE) {
-        RETURN_IF_REFUSED(Preconditions()
-                              .Field(IsFinite(vibration.SampleRateHz) && vibration.SampleRateHz > 0, "SampleRateHz")
-                              .Field(AreFinite(vibration.Buffer, vibration.BufferSize), "Buffer"));
+        RETURN_IF_REFUSED(
+            Preconditions()
+                .Field("SampleRateHz", [&] { return IsFinite(vibration.SampleRateHz) && vibration.SampleRateHz > 0; })
+                .Field("Buffer", [&] { return AreFinite(vibration.Buffer, vibration.BufferSize); }));
     }
     const XrHapticPcmVibrationZQ pcm{.bufferSize = vibration.BufferSize,
                                      .buffer = vibration.Buffer,

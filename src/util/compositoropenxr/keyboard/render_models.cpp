@@ -71,9 +71,26 @@ zdxResult CompositorOpenXR::GetRenderModelProperties(const char* listedPath, zdx
     }
     FillField(properties->ModelName, zdxRenderModel_NameSize, FieldText(props.modelName));
     properties->ModelKey = props.modelKey;
+    m_modelKeys.Add(props.modelKey);
     properties->VendorId = props.vendorId;
     properties->ModelVersion = props.modelVersion;
     return zdxResult_Success;
+}
+
+bool CompositorOpenXR::IsModelKey(uint64_t modelKey) {
+    if (m_modelKeys.Contains(modelKey) || !m_capabilities.renderModelLoading) {
+        return m_modelKeys.Contains(modelKey);
+    }
+    // The engine may know a key without having asked through the library, as a model's key is fixed.
+    const std::vector<XrRenderModelPathInfoZQ> models = *m_renderModelPaths.Lock();
+    for (const XrRenderModelPathInfoZQ& model : models) {
+        XrRenderModelCapabilitiesRequestZQ capabilities{.flags = kModelFormats};
+        XrRenderModelPropertiesZQ props{.next = &capabilities};
+        if (XR_SUCCEEDED(CHECK_XR(xrGetRenderModelPropertiesZQ(m_xrSession, model.path, &props)))) {
+            m_modelKeys.Add(props.modelKey);
+        }
+    }
+    return m_modelKeys.Contains(modelKey);
 }
 
 zdxResult CompositorOpenXR::LoadRenderModel(uint64_t modelKey, uint32_t capacity, uint32_t* count, uint8_t* buffer) {

@@ -1,5 +1,6 @@
 // The physical keyboard that the headset tracks.
 #include "util/compositoropenxr/compositor_openxr.h"
+#include "util/compositoropenxr/runtime/preconditions.h"
 
 namespace Yot::Util {
 
@@ -11,6 +12,17 @@ zdxResult CompositorOpenXR::StartKeyboardTracking(uint64_t keyboardId) {
     if (!CanTrackKeyboard()) {
         return zdxResult_Failure;
     }
+    if (m_xrKeyboardSpace.IsRunning()) {
+        return zdxResult_Success;  // the runtime is not asked, so the id does not matter
+    }
+    // OpenXR forbids an id that no description gave. The engine may know it without having asked through the
+    // library, so the library asks once itself before it refuses one.
+    RETURN_IF_REFUSED(Preconditions().Field("trackedKeyboardId", [&] {
+        zdxKeyboardDescription description;
+        return m_keyboardIds.Contains(keyboardId) ||
+               (GetSystemKeyboardDescription(m_keyboardQueryFlags, &description) >= 0 &&
+                m_keyboardIds.Contains(keyboardId));
+    }));
     const XrKeyboardSpaceCreateInfoZQ createInfo{.trackedKeyboardId = keyboardId};
     const XrResult result = m_xrKeyboardSpace.Start([&](XrSpace& space) {
         return CHECK_XR_AS("xrCreateKeyboardSpaceZQ(m_xrSession, &createInfo, &m_xrKeyboardSpace)",
@@ -59,6 +71,7 @@ zdxResult CompositorOpenXR::GetSystemKeyboardDescription(uint32_t queryFlags, zd
         return zdxResult_Failure;
     }
     *description = {};
+    m_keyboardQueryFlags = queryFlags;
     const XrKeyboardTrackingQueryZQ queryInfo{.flags = queryFlags};
     XrKeyboardDescriptionZQ desc;
     if (XR_FAILED(CHECK_XR(xrQuerySystemTrackedKeyboardZQ(m_xrSession, &queryInfo, &desc)))) {
@@ -68,6 +81,7 @@ zdxResult CompositorOpenXR::GetSystemKeyboardDescription(uint32_t queryFlags, zd
         static_assert(sizeof(description->Name) == sizeof(desc.name));
         std::ranges::copy(desc.name, description->Name);
         description->TrackedKeyboardId = desc.trackedKeyboardId;
+        m_keyboardIds.Add(desc.trackedKeyboardId);
         description->Dimensions = FromXr(desc.size);
         description->KeyboardFlags = static_cast<zdxKeyboardFlags>(desc.flags);
         description->PresentationFlags = zdxKeyboardPresentationFlag_All;

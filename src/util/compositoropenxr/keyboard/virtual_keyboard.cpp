@@ -12,7 +12,7 @@ Preconditions CheckExtension(const char* operation) {
 
 /// A keyboard ends with its session, so where there is one there is a session too.
 Preconditions CheckKeyboard(const char* operation, XrVirtualKeyboardCORVANE keyboard) {
-    return CheckExtension(operation).RequireQuietly(keyboard != XR_NULL_HANDLE);
+    return CheckExtension(operation).RequireQuietly([&] { return keyboard != XR_NULL_HANDLE; });
 }
 
 zdxResult ToKeyboardResult(XrResult result) {
@@ -26,7 +26,8 @@ XrResult DestroyKeyboard(XrVirtualKeyboardCORVANE keyboard) {
 }  // namespace
 
 zdxResult CompositorOpenXR::CreateVirtualKeyboard(const void* /*createInfo*/) {
-    RETURN_IF_REFUSED(CheckExtension(__func__).RequireQuietly(m_xrSession != XR_NULL_HANDLE, zdxResult_Failure));
+    RETURN_IF_REFUSED(
+        CheckExtension(__func__).RequireQuietly([&] { return m_xrSession != XR_NULL_HANDLE; }, zdxResult_Failure));
     const XrVirtualKeyboardCreateInfoCORVANE createInfoXR;
     return ToKeyboardResult(m_virtualKeyboard.Start([&](XrVirtualKeyboardCORVANE& keyboard) {
         return CHECK_XR_AS("xrCreateVirtualKeyboardCORVANE(m_xrSession, &createInfoXR, &m_virtualKeyboard)",
@@ -37,25 +38,27 @@ zdxResult CompositorOpenXR::CreateVirtualKeyboard(const void* /*createInfo*/) {
 zdxResult CompositorOpenXR::DestroyVirtualKeyboard() {
     RETURN_IF_REFUSED(CheckExtension(__func__));
     m_virtualKeyboard.Stop(DestroyKeyboard);
+    m_keyboardTextures.Clear();
     return zdxResult_Success;
 }
 
 void CompositorOpenXR::DestroyKeyboards() {
     StopKeyboardTracking();
     m_virtualKeyboard.Stop(DestroyKeyboard);
+    m_keyboardTextures.Clear();
 }
 
 zdxResult CompositorOpenXR::SendVirtualKeyboardInput(const zdxVirtualKeyboardInputInfo* info,
                                                      zdxPosef* interactorRootPose) {
     const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard)
-                          .Field(IsValid(info->InputPose), "InputPose")
-                          .Field(IsValid(*interactorRootPose), "interactorRootPose"));
+                          .Field("InputPose", [&] { return IsValid(info->InputPose); })
+                          .Field("interactorRootPose", [&] { return IsValid(*interactorRootPose); }));
     const XrVirtualKeyboardInputInfoCORVANE infoXR{.inputSource = info->InputSource,
                                                    .inputSpace = m_xrLocalSpace,
-                                                   .inputPoseInSpace = ToXr(info->InputPose),
+                                                   .inputPoseInSpace = ToXr(NormalizeOrientation(info->InputPose)),
                                                    .inputState = info->InputState};
-    XrPosef interactorRootPoseXR = ToXr(*interactorRootPose);
+    XrPosef interactorRootPoseXR = ToXr(NormalizeOrientation(*interactorRootPose));
     if (infoXR.inputSpace == XR_NULL_HANDLE ||
         XR_FAILED(CHECK_XR_AS("xrSendVirtualKeyboardInputCORVANE(m_virtualKeyboard, &infoXR, interactorRootPoseXR)",
                               xrSendVirtualKeyboardInputCORVANE(*keyboard, &infoXR, &interactorRootPoseXR)))) {
@@ -75,9 +78,10 @@ zdxResult CompositorOpenXR::ChangeVirtualKeyboardTextContext(const char* textCon
 
 zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardSpaceCreateInfo* info, uint64_t* space) {
     const auto keyboard = m_virtualKeyboard.Use();
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).Field(IsValid(info->PoseInSpace), "PoseInSpace"));
-    const XrVirtualKeyboardSpaceCreateInfoCORVANE xrCreateInfo{.locationType = info->LocationType,
-                                                               .poseInSpace = ToXr(info->PoseInSpace)};
+    RETURN_IF_REFUSED(
+        CheckKeyboard(__func__, *keyboard).Field("PoseInSpace", [&] { return IsValid(info->PoseInSpace); }));
+    const XrVirtualKeyboardSpaceCreateInfoCORVANE xrCreateInfo{
+        .locationType = info->LocationType, .poseInSpace = ToXr(NormalizeOrientation(info->PoseInSpace))};
     XrSpace xrKeyboardSpace = XR_NULL_HANDLE;
     if (XR_FAILED(CHECK_XR_AS("xrCreateVirtualKeyboardSpaceCORVANE(m_virtualKeyboard, &xrCreateInfo, xrKeyboardSpace)",
                               xrCreateVirtualKeyboardSpaceCORVANE(*keyboard, &xrCreateInfo, &xrKeyboardSpace)))) {
@@ -91,12 +95,13 @@ zdxResult CompositorOpenXR::CreateVirtualKeyboardSpace(const zdxVirtualKeyboardS
 zdxResult CompositorOpenXR::SuggestVirtualKeyboardLocation(const zdxVirtualKeyboardLocationInfo* info) {
     const auto keyboard = m_virtualKeyboard.Use();
     RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard)
-                          .Field(IsValid(info->PoseInSpace), "PoseInSpace")
-                          .Field(IsFinite(info->Scale) && info->Scale > 0, "Scale"));
-    const XrVirtualKeyboardLocationInfoCORVANE xrLocationInfo{.locationType = info->LocationType,
-                                                              .space = m_xrLocalSpace,
-                                                              .poseInSpace = ToXr(info->PoseInSpace),
-                                                              .scale = info->Scale};
+                          .Field("PoseInSpace", [&] { return IsValid(info->PoseInSpace); })
+                          .Field("Scale", [&] { return IsFinite(info->Scale) && info->Scale > 0; }));
+    const XrVirtualKeyboardLocationInfoCORVANE xrLocationInfo{
+        .locationType = info->LocationType,
+        .space = m_xrLocalSpace,
+        .poseInSpace = ToXr(NormalizeOrientation(info->PoseInSpace)),
+        .scale = info->Scale};
     if (xrLocationInfo.space == XR_NULL_HANDLE) {
         return zdxResult_Failure;
     }
@@ -113,7 +118,8 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardScale(float* scale) {
 
 zdxResult CompositorOpenXR::SetVirtualKeyboardModelVisibility(const zdxVirtualKeyboardModelVisibility* visibility) {
     const auto keyboard = m_virtualKeyboard.Use();
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard));
+    RETURN_IF_REFUSED(
+        CheckKeyboard(__func__, *keyboard).Field("ModelKey", [&] { return IsModelKey(visibility->ModelKey); }));
     const XrVirtualKeyboardModelVisibilityCORVANE visibilityXr{.modelKey = visibility->ModelKey,
                                                                .visible = visibility->Visible != zdxBool_False};
     return ToKeyboardResult(CHECK_XR_AS("xrSetVirtualKeyboardModelVisibilityCORVANE(m_virtualKeyboard, &visibilityXr)",
@@ -123,7 +129,10 @@ zdxResult CompositorOpenXR::SetVirtualKeyboardModelVisibility(const zdxVirtualKe
 zdxResult CompositorOpenXR::GetVirtualKeyboardSound(zdxVirtualKeyboardSound* sound) {
     const auto keyboard = m_virtualKeyboard.Use();
     const uint32_t capacity = sound->SampleCapacityInput;
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(sound->Samples, capacity, "Samples"));
+    RETURN_IF_REFUSED(
+        CheckKeyboard(__func__, *keyboard).GivenArray(sound->Samples, capacity, "Samples").Field("SoundType", [&] {
+            return m_keyboardSounds.Contains(sound->SoundType);
+        }));
     StagingArray<uint32_t> samples(capacity);
     XrVirtualKeyboardSoundCORVANE xrSound{
         .soundType = sound->SoundType, .sampleCapacityInput = capacity, .samples = samples.Data()};
@@ -172,6 +181,7 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardModelAnimationStates(zdxVirtualKey
     const uint32_t count = states->StateCountOutput = animationStatesXr.stateCountOutput;
     if (count <= capacity) {
         states->ModelKey = animationStatesXr.modelKey;
+        m_modelKeys.Add(animationStatesXr.modelKey);
     }
     return animations.Answer(count, states->StateCountOutput, states->States, [](const auto& animation) {
         return zdxVirtualKeyboardModelAnimationState{animation.animationIndex, animation.fraction};
@@ -188,13 +198,22 @@ zdxResult CompositorOpenXR::GetVirtualKeyboardDirtyTextures(zdxVirtualKeyboardTe
         return zdxResult_Failure;
     }
     ids->TextureIdCountOutput = textureIdsXr.textureIdCountOutput;
-    return CheckCapacity(capacity, ids->TextureIdCountOutput);
+    const zdxResult result = CheckCapacity(capacity, ids->TextureIdCountOutput);
+    if (result >= 0 && capacity != 0) {
+        for (const uint64_t id : std::span(ids->TextureIds, ids->TextureIdCountOutput)) {
+            m_keyboardTextures.Add(id);
+        }
+    }
+    return result;
 }
 
 zdxResult CompositorOpenXR::GetVirtualKeyboardTextureData(uint64_t textureId, zdxVirtualKeyboardTextureData* data) {
     const auto keyboard = m_virtualKeyboard.Use();
     const uint32_t capacity = data->BufferCapacityInput;
-    RETURN_IF_REFUSED(CheckKeyboard(__func__, *keyboard).GivenArray(data->Buffer, capacity, "Buffer"));
+    RETURN_IF_REFUSED(
+        CheckKeyboard(__func__, *keyboard).GivenArray(data->Buffer, capacity, "Buffer").Field("textureId", [&] {
+            return m_keyboardTextures.Contains(textureId);
+        }));
     XrVirtualKeyboardTextureDataCORVANE textureDataXr{.bufferCapacityInput = capacity, .buffer = data->Buffer};
     if (XR_FAILED(CHECK_XR_AS("xrGetVirtualKeyboardTextureDataCORVANE(m_virtualKeyboard, textureId, &textureDataXr)",
                               xrGetVirtualKeyboardTextureDataCORVANE(*keyboard, textureId, &textureDataXr)))) {

@@ -24,6 +24,9 @@ void CompositorOpenXR::PollXrEvents() {
 
 void CompositorOpenXR::HandleOpenXREvents(const XrEventDataBuffer& event) {
     if (std::shared_ptr<const void> record = MakeEventRecord(event)) {
+        if (event.type == XR_TYPE_EVENT_DATA_VIRTUAL_KEYBOARD_PLAY_SOUND_CORVANE) {
+            m_keyboardSounds.Add(EventAs<XrEventDataVirtualKeyboardPlaySoundCORVANE>(event).sound);
+        }
         if (event.type == XR_TYPE_EVENT_DATA_SPATIAL_ANCHOR_CREATE_COMPLETE_ZQ) {
             const auto anchor = EventAs<XrEventDataSpatialAnchorCreateCompleteZQ>(event);
             if (XR_SUCCEEDED(anchor.result)) {

@@ -2,6 +2,8 @@
 
 #include <zendrix/types.h>
 
+#include <cstdio>
+
 #include "util/base/checks.h"
 #include "util/base/live_handles.h"
 #include "util/compositoropenxr/runtime/extension_table.h"
@@ -9,16 +11,19 @@
 
 namespace Yot::Util {
 
-/// The checks with which an operation starts, as a chain. The first that fails decides the result and logs
-/// "[operation] reason" for the operation's place; those after it do nothing.
+/// The checks with which an operation starts, as a chain. The first that fails decides the result; those after it do
+/// nothing, and do not evaluate their tests. A state that does not fit is logged "[Operation] reason" for the
+/// operation's place; a value of the engine's that OpenXR forbids is refused as every value is, "zdx_Operation: invalid
+/// field".
 class Preconditions {
 public:
+    /// `operation` is named as the exported function without its prefix.
     explicit Preconditions(const char* operation = __builtin_FUNCTION(), const char* file = __builtin_FILE(),
                            int line = __builtin_LINE())
         : m_operation(operation), m_file(file), m_line(line) {}
 
-    Preconditions& Require(bool met, const char* reason, zdxResult refusal = zdxResult_WrongState) {
-        return met ? *this : Refuse(refusal, "", reason, "");
+    Preconditions& Require(LazyTest met, const char* reason, zdxResult refusal = zdxResult_WrongState) {
+        return Passing() && !met() ? Refuse(refusal, "", reason, "") : *this;
     }
 
     Preconditions& Offered(Extension extension, zdxResult refusal = zdxResult_WrongState) {
@@ -27,15 +32,16 @@ public:
 
     /// For an extension that the log knows by another name.
     Preconditions& Offered(Extension extension, const char* name, zdxResult refusal = zdxResult_WrongState) {
-        return IsAvailable(extension) ? *this : Refuse(refusal, "m_", name, " extension is not available");
+        return Passing() && !IsAvailable(extension) ? Refuse(refusal, "m_", name, " extension is not available")
+                                                    : *this;
     }
 
     Preconditions& Session(XrSession session) {
-        return Require(session != XR_NULL_HANDLE, "m_xrSession == XR_NULL_HANDLE");
+        return Require([&] { return session != XR_NULL_HANDLE; }, "m_xrSession == XR_NULL_HANDLE");
     }
 
     Preconditions& Given(const void* pointer, const char* name, zdxResult refusal = zdxResult_InvalidArgument) {
-        return pointer != nullptr ? *this : Refuse(refusal, "", name, " == null");
+        return Passing() && pointer == nullptr ? Refuse(refusal, "", name, " == null") : *this;
     }
 
     /// A caller's array, which may be null only if it has no elements.
@@ -43,29 +49,30 @@ public:
         return size == 0 ? *this : Given(items, name);
     }
 
-    /// A value of the engine's that OpenXR forbids: InvalidArgument, logged as "Operation: invalid field".
-    Preconditions& Field(bool valid, const char* field) {
-        if (!valid && m_result == zdxResult_Success) {
-            m_result = REFUSE_FIELD(m_operation, field);
+    /// A value of the engine's that OpenXR forbids: InvalidArgument.
+    Preconditions& Field(const char* field, LazyTest valid) {
+        if (Passing() && !valid()) {
+            char function[kNameCapacity];
+            m_result = REFUSE_FIELD(ExportName(function), field);
         }
         return *this;
     }
 
     /// A handle that the engine hands back, which must be one of those that are alive.
-    Preconditions& Live(const LiveHandles& live, const uint64_t* handle, const char* field) {
-        return Field(handle != nullptr && live.Contains(*handle), field);
+    Preconditions& Live(const char* field, const LiveHandles& live, const uint64_t* handle) {
+        return Field(field, [&] { return handle != nullptr && live.Contains(*handle); });
     }
 
-    Preconditions& AllLive(const LiveHandles& live, const uint64_t* handles, uint32_t count, const char* field) {
-        for (uint32_t i = 0; i < count && m_result == zdxResult_Success; ++i) {
-            Live(live, handles + i, field);
+    Preconditions& AllLive(const char* field, const LiveHandles& live, const uint64_t* handles, uint32_t count) {
+        for (uint32_t i = 0; i < count && Passing(); ++i) {
+            Live(field, live, handles + i);
         }
         return *this;
     }
 
     /// A refusal without a log line.
-    Preconditions& RequireQuietly(bool met, zdxResult refusal = zdxResult_WrongState) {
-        if (!met && m_result == zdxResult_Success) {
+    Preconditions& RequireQuietly(LazyTest met, zdxResult refusal = zdxResult_WrongState) {
+        if (Passing() && !met()) {
             m_result = refusal;
         }
         return *this;
@@ -74,12 +81,19 @@ public:
     zdxResult Result() const { return m_result; }
 
 private:
+    static constexpr size_t kNameCapacity = 96;
+
+    bool Passing() const { return m_result == zdxResult_Success; }
+
     Preconditions& Refuse(zdxResult refusal, const char* before, const char* subject, const char* after) {
-        if (m_result == zdxResult_Success) {
-            Log(zdxLogLevel_Error, m_file, m_line, "[%s] %s%s%s", m_operation, before, subject, after);
-            m_result = refusal;
-        }
+        Log(zdxLogLevel_Error, m_file, m_line, "[%s] %s%s%s", m_operation, before, subject, after);
+        m_result = refusal;
         return *this;
+    }
+
+    const char* ExportName(char (&name)[kNameCapacity]) const {
+        std::snprintf(name, sizeof name, "zdx_%s", m_operation);
+        return name;
     }
 
     const char* m_operation;
@@ -88,11 +102,8 @@ private:
     zdxResult m_result = zdxResult_Success;
 };
 
-}  // namespace Yot::Util
+inline zdxResult ResultOf(const Preconditions& preconditions) {
+    return preconditions.Result();
+}
 
-/// Ends the operation with the result of the first of its Preconditions that fails.
-#define RETURN_IF_REFUSED(preconditions)                                   \
-    if (const zdxResult refusal = (preconditions).Result(); refusal < 0) { \
-        return refusal;                                                    \
-    }                                                                      \
-    static_assert(true, "takes a semicolon")
+}  // namespace Yot::Util

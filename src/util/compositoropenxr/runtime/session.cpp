@@ -59,8 +59,10 @@ void CompositorOpenXR::DestroyXrSession() {
     StopEyeTracking();
     StopBodyTracking();
     DestroyKeyboards();
-    m_engineSpaces.Clear();
-    m_spaceUsers.Clear();
+    for (LiveHandles* given : {&m_engineSpaces, &m_spaceUsers, &m_spaceQueries, &m_keyboardIds, &m_modelKeys,
+                               &m_keyboardSounds, &m_keyboardTextures}) {
+        given->Clear();
+    }
     m_foveation.Lock()->SetProfile(XR_NULL_HANDLE);
 
     if (m_useExternalXrObjects) {

@@ -13,8 +13,8 @@ zdxResult CompositorOpenXR::CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo
                           .Session(m_xrSession)
                           .Given(requestId, "requestId")
                           .Given(info, "createInfo")
-                          .Field(IsValid(info->PoseInSpace), "PoseInSpace")
-                          .Field(IsXrTime(info->Time), "Time"));
+                          .Field("PoseInSpace", [&] { return IsValid(info->PoseInSpace); })
+                          .Field("Time", [&] { return IsXrTime(info->Time); }));
     const auto origin = static_cast<zdxTrackingOrigin>(info->ReferenceSpace);
     const std::optional<XrSpace> space = GetOriginSpace(origin);
     if (!space) {
@@ -25,7 +25,7 @@ zdxResult CompositorOpenXR::CreateSpatialAnchor(const zdxSpatialAnchorCreateInfo
         return zdxResult_OperationFailed;
     }
     const XrSpatialAnchorCreateInfoZQ xrCreateInfo{
-        .space = *space, .poseInSpace = ToXr(info->PoseInSpace), .time = ToXrTime(info->Time)};
+        .space = *space, .poseInSpace = ToXr(NormalizeOrientation(info->PoseInSpace)), .time = ToXrTime(info->Time)};
     return ToResult(CHECK_XR_AS("xrCreateSpatialAnchorZQ(m_xrSession, &xrCreateInfo, (XrAsyncRequestIdZQ*)requestId)",
                                 xrCreateSpatialAnchorZQ(m_xrSession, &xrCreateInfo, requestId)));
 }
@@ -53,9 +53,9 @@ zdxResult CompositorOpenXR::SetSpaceComponentStatus(const uint64_t* space, zdxSp
                           .Session(m_xrSession)
                           .Given(space, "space")
                           .Given(requestId, "requestId")
-                          .Live(m_engineSpaces, space, "space")
-                          .Field(IsComponentType(type), "componentType")
-                          .Field(IsDuration(timeoutSeconds), "timeoutSeconds"));
+                          .Live("space", m_engineSpaces, space)
+                          .Field("componentType", [&] { return IsComponentType(type); })
+                          .Field("timeoutSeconds", [&] { return IsDuration(timeoutSeconds); }));
     const XrSpaceComponentStatusSetInfoZQ request{
         .componentType = type, .enabled = ToXrBool(enable), .timeout = ToXrTime(timeoutSeconds)};
     return ToResult(
@@ -71,8 +71,8 @@ zdxResult CompositorOpenXR::GetSpaceComponentStatus(const uint64_t* space, zdxSp
                           .Given(space, "space")
                           .Given(enabled, "enabled")
                           .Given(changePending, "changePending")
-                          .Live(m_engineSpaces, space, "space")
-                          .Field(IsComponentType(type), "componentType"));
+                          .Live("space", m_engineSpaces, space)
+                          .Field("componentType", [&] { return IsComponentType(type); }));
     XrSpaceComponentStatusZQ status;
     if (XR_FAILED(
             CHECK_XR_AS("xrGetSpaceComponentStatusZQ(*(XrSpace*)space, (XrSpaceComponentTypeZQ)componentType, &status)",
@@ -92,7 +92,7 @@ zdxResult CompositorOpenXR::EnumerateSpaceSupportedComponents(const uint64_t* sp
                           .Given(space, "space")
                           .Given(count, "componentTypesCountOutput")
                           .GivenArray(components, capacity, "componentTypes")
-                          .Live(m_engineSpaces, space, "space"));
+                          .Live("space", m_engineSpaces, space));
     if (XR_FAILED(CHECK_XR_AS("xrEnumerateSpaceSupportedComponentsZQ( *(XrSpace*)space, componentTypesCapacityInput, "
                               "componentTypesCountOutput, (XrSpaceComponentTypeZQ*)componentTypes)",
                               xrEnumerateSpaceSupportedComponentsZQ(ToXrSpace(space), capacity, count, components)))) {

@@ -11,12 +11,15 @@ Preconditions& CheckFilter(Preconditions& checks, const zdxSpaceQueryInfo& info)
     switch (info.FilterType) {
         case zdxSpaceQueryFilterType_None: return checks;
         case zdxSpaceQueryFilterType_Ids:
-            return checks.Require(info.NumIds >= 1, "Query by id requires at least one id.", zdxResult_InvalidArgument)
-                .Require(info.NumIds <= zdxSpaceQuery_MaxIds, "Query by id takes at most 1024 ids.",
+            return checks
+                .Require([&] { return info.NumIds >= 1; }, "Query by id requires at least one id.",
+                         zdxResult_InvalidArgument)
+                .Require([&] { return info.NumIds <= zdxSpaceQuery_MaxIds; }, "Query by id takes at most 1024 ids.",
                          zdxResult_InvalidArgument);
         case zdxSpaceQueryFilterType_Components:
-            return checks.Require(info.NumComponents == 1, "Invalid number of components specified in the filter");
-        default: return checks.Require(false, "Invalid filter type");
+            return checks.Require([&] { return info.NumComponents == 1; },
+                                  "Invalid number of components specified in the filter");
+        default: return checks.Require([&] { return false; }, "Invalid filter type");
     }
 }
 
@@ -52,14 +55,18 @@ zdxResult CompositorOpenXR::QuerySpaces(const zdxSpaceQueryInfo* info, uint64_t*
                           .Session(m_xrSession)
                           .Given(info, "queryInfo", zdxResult_WrongState)
                           .Given(requestId, "requestId", zdxResult_WrongState));
-    checks.Require(info->QueryType == zdxSpaceQueryType_Action, "Invalid query type");
+    checks.Require([&] { return info->QueryType == zdxSpaceQueryType_Action; }, "Invalid query type");
     RETURN_IF_REFUSED(CheckFilter(checks, *info));
     const bool byLocation =
         info->FilterType != zdxSpaceQueryFilterType_None && IsAvailable(Extension::ZQ_spatial_entity_storage);
-    RETURN_IF_REFUSED(checks.Field(info->ActionType == zdxSpaceQueryActionType_Load, "ActionType")
-                          .Field(IsDuration(info->Timeout), "Timeout")
-                          .Field(!byLocation || IsStorageLocation(info->Location), "Location"));
-    return StartQuery(m_xrSession, *info, requestId);
+    RETURN_IF_REFUSED(checks.Field("ActionType", [&] { return info->ActionType == zdxSpaceQueryActionType_Load; })
+                          .Field("Timeout", [&] { return IsDuration(info->Timeout); })
+                          .Field("Location", [&] { return !byLocation || IsStorageLocation(info->Location); }));
+    const zdxResult result = StartQuery(m_xrSession, *info, requestId);
+    if (result >= 0) {
+        m_spaceQueries.Add(*requestId);
+    }
+    return result;
 }
 
 zdxResult CompositorOpenXR::RetrieveSpaceQueryResults(const uint64_t* requestId, uint32_t capacity, uint32_t* count,
@@ -69,7 +76,8 @@ zdxResult CompositorOpenXR::RetrieveSpaceQueryResults(const uint64_t* requestId,
                           .Session(m_xrSession)
                           .Given(requestId, "requestId", zdxResult_WrongState)
                           .Given(count, "resultCountOutput", zdxResult_WrongState)
-                          .GivenArray(results, capacity, "results"));
+                          .GivenArray(results, capacity, "results")
+                          .Live("requestId", m_spaceQueries, requestId));
     StagingArray<XrSpaceQueryResultZQ> found(capacity);
     XrSpaceQueryResultsZQ xrQueryResults{.resultCapacityInput = capacity, .results = found.Data()};
     if (XR_FAILED(
@@ -84,6 +92,7 @@ zdxResult CompositorOpenXR::RetrieveSpaceQueryResults(const uint64_t* requestId,
         for (const XrSpaceQueryResultZQ& handedOut : std::span(found.Data(), resultCount)) {
             m_engineSpaces.Add(HandleValue(handedOut.space));
         }
+        m_spaceQueries.Remove(*requestId);  // the runtime has handed out all of them
     }
     return result;
 }

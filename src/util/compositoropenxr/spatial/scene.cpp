@@ -16,7 +16,7 @@ Preconditions CheckSceneQuery(const char* operation, XrSession session, const ui
         .Offered(extension)
         .Session(session)
         .Given(space, "space")
-        .Live(liveSpaces, space, "space");
+        .Live("space", liveSpaces, space);
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ zdxResult CompositorOpenXR::SaveSpace(const uint64_t* space, zdxSpaceStorageLoca
                           .Session(m_xrSession)
                           .Given(space, "space")
                           .Given(requestId, "requestId")
-                          .Live(m_engineSpaces, space, "space")
-                          .Field(IsStorageLocation(location), "location")
-                          .Field(IsPersistenceMode(mode), "mode"));
+                          .Live("space", m_engineSpaces, space)
+                          .Field("location", [&] { return IsStorageLocation(location); })
+                          .Field("mode", [&] { return IsPersistenceMode(mode); }));
     const XrSpaceSaveInfoZQ saveInfo{.space = ToXrSpace(space), .location = location, .persistenceMode = mode};
     return ToResult(CHECK_XR_AS("xrSaveSpaceZQ(m_xrSession, &saveInfo, (XrAsyncRequestIdZQ*)requestId)",
                                 xrSaveSpaceZQ(m_xrSession, &saveInfo, requestId)));
@@ -55,8 +55,8 @@ zdxResult CompositorOpenXR::EraseSpace(const uint64_t* space, zdxSpaceStorageLoc
                           .Session(m_xrSession)
                           .Given(space, "space")
                           .Given(requestId, "requestId")
-                          .Live(m_engineSpaces, space, "space")
-                          .Field(IsStorageLocation(location), "location"));
+                          .Live("space", m_engineSpaces, space)
+                          .Field("location", [&] { return IsStorageLocation(location); }));
     const XrSpaceEraseInfoZQ eraseInfo{.space = ToXrSpace(space), .location = location};
     return ToResult(CHECK_XR_AS("xrEraseSpaceZQ(m_xrSession, &eraseInfo, (XrAsyncRequestIdZQ*)requestId)",
                                 xrEraseSpaceZQ(m_xrSession, &eraseInfo, requestId)));
@@ -69,8 +69,8 @@ zdxResult CompositorOpenXR::SaveSpaceList(const uint64_t* spaces, uint32_t count
                           .Session(m_xrSession)
                           .Given(requestId, "requestId")
                           .GivenArray(spaces, count, "spaces")
-                          .AllLive(m_engineSpaces, spaces, count, "spaces")
-                          .Field(IsStorageLocation(location), "location"));
+                          .AllLive("spaces", m_engineSpaces, spaces, count)
+                          .Field("location", [&] { return IsStorageLocation(location); }));
     const XrSpaceListSaveInfoZQ saveInfo{
         .spaceCount = count, .spaces = reinterpret_cast<const XrSpace*>(spaces), .location = location};
     return ToCloudResult(__func__,
@@ -88,8 +88,8 @@ zdxResult CompositorOpenXR::ShareSpaces(const uint64_t* spaces, uint32_t spaceCo
                           .Given(requestId, "requestId")
                           .GivenArray(spaces, spaceCount, "spaces")
                           .GivenArray(users, userCount, "users")
-                          .AllLive(m_engineSpaces, spaces, spaceCount, "spaces")
-                          .AllLive(m_spaceUsers, users, userCount, "users"));
+                          .AllLive("spaces", m_engineSpaces, spaces, spaceCount)
+                          .AllLive("users", m_spaceUsers, users, userCount));
     const XrSpaceShareInfoZQ shareInfo{.spaceCount = spaceCount,
                                        .spaces = reinterpret_cast<const XrSpace*>(spaces),
                                        .userCount = userCount,
@@ -118,18 +118,17 @@ zdxResult CompositorOpenXR::GetSpaceUserId(const uint64_t* spaceUser, uint64_t* 
     RETURN_IF_REFUSED(Preconditions()
                           .Offered(Extension::ZQ_spatial_entity_user, kUnsupported)
                           .Session(m_xrSession)
-                          .Live(m_spaceUsers, spaceUser, "spaceUser"));
+                          .Live("spaceUser", m_spaceUsers, spaceUser));
     return ToResult(CHECK_XR_AS("xrGetSpaceUserIdZQ(*(XrSpaceUserZQ*)spaceUser, (XrSpaceUserIdZQ*)spaceUserId)",
                                 xrGetSpaceUserIdZQ(bit_cast<XrSpaceUserZQ>(*spaceUser), userId)));
 }
 
 // Taken out of the registry first, so that two threads cannot both destroy one user.
 zdxResult CompositorOpenXR::DestroySpaceUser(const uint64_t* spaceUser) {
-    RETURN_IF_REFUSED(
-        Preconditions().Offered(Extension::ZQ_spatial_entity_user, kUnsupported).Given(spaceUser, "spaceUser"));
-    if (!m_spaceUsers.Remove(*spaceUser)) {
-        return REFUSE_FIELD(__func__, "spaceUser");
-    }
+    RETURN_IF_REFUSED(Preconditions()
+                          .Offered(Extension::ZQ_spatial_entity_user, kUnsupported)
+                          .Given(spaceUser, "spaceUser")
+                          .Field("spaceUser", [&] { return m_spaceUsers.Remove(*spaceUser); }));
     return ToResult(CHECK_XR_AS("xrDestroySpaceUserZQ((XrSpaceUserZQ)*spaceUser)",
                                 xrDestroySpaceUserZQ(bit_cast<XrSpaceUserZQ>(*spaceUser))));
 }

@@ -25,8 +25,8 @@ std::optional<XrExtent2Df> ReadPlayArea(XrSession session) {
 
 Preconditions CompositorOpenXR::CheckBoundaryAccess(const char* operation) const {
     return Preconditions(operation)
-        .Require(IsSessionRunning(), "isSessionRunning == false")
-        .Require(m_xrAppSpace != XR_NULL_HANDLE, "m_xrAppSpace == XR_NULL_HANDLE");
+        .Require([&] { return IsSessionRunning(); }, "isSessionRunning == false")
+        .Require([&] { return m_xrAppSpace != XR_NULL_HANDLE; }, "m_xrAppSpace == XR_NULL_HANDLE");
 }
 
 bool CompositorOpenXR::GetBoundaryConfigured() const {
@@ -72,7 +72,7 @@ zdxResult CompositorOpenXR::GetBoundaryDimensions(zdxBoundaryType type, zdxVecto
         return zdxResult_InvalidArgument;
     }
     RETURN_IF_REFUSED(CheckBoundaryAccess(__func__).Require(
-        type != zdxBoundary_Outer, "zdxBoundary_Outer is not supported", zdxResult_InvalidArgument));
+        [&] { return type != zdxBoundary_Outer; }, "zdxBoundary_Outer is not supported", zdxResult_InvalidArgument));
     const std::optional<XrExtent2Df> extent = ReadPlayArea(m_xrSession);
     if (!extent) {
         return zdxResult_OperationFailed;

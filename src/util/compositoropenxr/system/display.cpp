@@ -51,10 +51,11 @@ float CompositorOpenXR::GetSystemDisplayFrequency() const {
 }
 
 zdxResult CompositorOpenXR::GetSystemDisplayAvailableFrequencies(float* frequencies, int32_t* count) const {
-    RETURN_IF_REFUSED(Preconditions()
-                          .RequireQuietly(IsAvailable(Extension::ZQ_display_refresh_rate), zdxResult_Unsupported)
-                          .RequireQuietly(count != nullptr, zdxResult_InvalidArgument)
-                          .RequireQuietly(m_xrSession != XR_NULL_HANDLE, zdxResult_OperationFailed));
+    RETURN_IF_REFUSED(
+        Preconditions()
+            .RequireQuietly([&] { return IsAvailable(Extension::ZQ_display_refresh_rate); }, zdxResult_Unsupported)
+            .RequireQuietly([&] { return count != nullptr; }, zdxResult_InvalidArgument)
+            .RequireQuietly([&] { return m_xrSession != XR_NULL_HANDLE; }, zdxResult_OperationFailed));
     const int32_t capacity = frequencies != nullptr ? *count : 0;
     if (capacity < 0) {
         return zdxResult_InvalidArgument;
@@ -73,9 +74,10 @@ zdxResult CompositorOpenXR::GetSystemDisplayAvailableFrequencies(float* frequenc
 }
 
 zdxResult CompositorOpenXR::SetSystemDisplayFrequency(float requestedFrequency) {
-    RETURN_IF_REFUSED(Preconditions()
-                          .RequireQuietly(IsAvailable(Extension::ZQ_display_refresh_rate), zdxResult_Unsupported)
-                          .RequireQuietly(m_xrSession != XR_NULL_HANDLE, zdxResult_OperationFailed));
+    RETURN_IF_REFUSED(
+        Preconditions()
+            .RequireQuietly([&] { return IsAvailable(Extension::ZQ_display_refresh_rate); }, zdxResult_Unsupported)
+            .RequireQuietly([&] { return m_xrSession != XR_NULL_HANDLE; }, zdxResult_OperationFailed));
     const XrResult result = CHECK_XR(xrRequestDisplayRefreshRateZQ(m_xrSession, requestedFrequency));
     if (XR_FAILED(result)) {
         LOG_ERROR("xrRequestDisplayRefreshRateZQ() failed: %s", ToXrResultString(result));

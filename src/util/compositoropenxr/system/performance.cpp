@@ -53,7 +53,8 @@ zdxResult CompositorOpenXR::InitializePerfMetricsUpdateMask() {
         LOG_INFO("[InitializePerfMetricsUpdateMask] m_XR_CORVANE_performance_metrics extension is not available");
         return zdxResult_Unsupported;
     }
-    RETURN_IF_REFUSED(Preconditions().Require(m_xrInstance != XR_NULL_HANDLE, "m_xrInstance == XR_NULL_HANDLE"));
+    RETURN_IF_REFUSED(
+        Preconditions().Require([&] { return m_xrInstance != XR_NULL_HANDLE; }, "m_xrInstance == XR_NULL_HANDLE"));
     return m_perfCounters.Find(m_xrInstance);
 }
 

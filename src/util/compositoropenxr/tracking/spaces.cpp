@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 #include "util/base/checks.h"
 #include "util/compositoropenxr/compositor_openxr.h"
+#include "util/compositoropenxr/runtime/preconditions.h"
 
 namespace Yot::Util {
 namespace {
@@ -121,9 +122,7 @@ zdxResult CompositorOpenXR::LocateSpace2(zdxSpaceLocationf* location, const uint
         LOG_ERROR("[LocateSpace] Invalid trackingOrigin: %d", origin);
         return zdxResult_InvalidArgument;
     }
-    if (!m_engineSpaces.Contains(*space)) {
-        return REFUSE_FIELD("LocateSpace", "space");
-    }
+    RETURN_IF_REFUSED(Preconditions("LocateSpace").Live("space", m_engineSpaces, space));
     XrSpace xrSpace = ToXrSpace(space);
     XrSpaceLocation spaceLocation{XR_TYPE_SPACE_LOCATION};
     if (XR_FAILED(
