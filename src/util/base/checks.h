@@ -93,6 +93,11 @@ inline bool LiesInside(const zdxRecti& rect, const zdxSizei& size) {
     return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= size.w && y + h <= size.h;
 }
 
+/// A rectangle without a pixel, which OpenXR does not take.
+inline bool IsEmpty(const zdxRecti& rect) {
+    return rect.Size.w <= 0 || rect.Size.h <= 0;
+}
+
 /// A test that runs when it is asked for, or never: so that a check after one that failed reads nothing, not even
 /// through a pointer that the failed check found null. It refers to the callable, which must outlive it; a temporary
 /// lambda does for the length of the call that it is handed to. Allocates nothing.

@@ -140,7 +140,7 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
              // A part that the engine does not hide must keep a pixel: the runtime takes no empty rectangle.
              const zdxRecti pixels = ShownPixels(s.submit, eye);
              return IsSane(s.submit.NormalizedRect[eye]) && LiesInside(pixels, s.desc.TextureSize) &&
-                    (HidesEye(s.submit, eye) || (pixels.Size.w > 0 && pixels.Size.h > 0));
+                    (HidesEye(s.submit, eye) || !IsEmpty(pixels));
          });
      }},
     {"TextureScaleOffset", UsesNormalizedRects,

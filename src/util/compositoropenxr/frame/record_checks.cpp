@@ -38,7 +38,8 @@ bool IsRadius(float radius) {
 }
 
 bool IsInside(const XrSwapchainSubImage& subImage, XrExtent2Di image) {
-    return LiesInside(bit_cast<zdxRecti>(subImage.imageRect), bit_cast<zdxSizei>(image));
+    const auto rect = bit_cast<zdxRecti>(subImage.imageRect);
+    return LiesInside(rect, bit_cast<zdxSizei>(image)) && !IsEmpty(rect);
 }
 
 template <class Chained>
