@@ -56,11 +56,7 @@ protected:
 };
 
 TEST_F(EngineSessionLock, AResolverHandedOverWhileFramesRunOnAnotherThreadLosesNoFrameAndNoLayer) {
-    StartEngine();
-    int32_t layerId = 0;
-    SetupQueuedLayer(DescribeLayer(zdxShape_Quad), layerId);
-    SubmitQueuedLayer(layerId, zdxQueuedLayerFlag_Overlay);
-    RunEngineFrame();
+    StartEngineWithAQueuedQuad();
 
     int turn = 0;
     const int rounds =
@@ -120,11 +116,7 @@ TEST_F(EngineSessionLock, AReportWaitsForTheHookedBeginAndEndButNotForTheRuntime
 }
 
 TEST_F(EngineSessionLock, AReportFromWithinACallOfTheLibrarysIsRefusedAndChangesNothing) {
-    StartEngine();
-    int32_t layerId = 0;
-    SetupQueuedLayer(DescribeLayer(zdxShape_Quad), layerId);
-    SubmitQueuedLayer(layerId, zdxQueuedLayerFlag_Overlay);
-    RunEngineFrame();
+    StartEngineWithAQueuedQuad();
     const std::vector<std::string> handles = Sim::LiveHandles();
 
     // As the engine's code that runs inside a runtime call that only the library makes, as a log handler would.

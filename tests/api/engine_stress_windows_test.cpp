@@ -98,11 +98,7 @@ XrResult XRAPI_CALL ForwardingResolver(XrInstance instance, const char* name, PF
 }
 
 TEST_F(EngineStress, ResolversThatTakeTurnsMidSessionLeaveEverythingInPlace) {
-    StartEngine();
-    int32_t layerId = 0;
-    SetupQueuedLayer(DescribeLayer(zdxShape_Quad), layerId);
-    SubmitQueuedLayer(layerId, zdxQueuedLayerFlag_Overlay);
-    RunEngineFrame();
+    StartEngineWithAQueuedQuad();
     const std::vector<std::string> handles = Sim::LiveHandles();
     auto* const hooked = reinterpret_cast<void*>(m_engine->Xr().xrGetInstanceProcAddr);
 

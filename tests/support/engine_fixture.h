@@ -19,6 +19,8 @@ protected:
 
     // Makes the instance and the session, and runs one frame; the session is then focused and m_log empty.
     void StartEngine();
+    // StartEngine, then a quad queued as an overlay, which every frame from then on merges around the engine's layer.
+    void StartEngineWithAQueuedQuad();
     // A whole frame through the hooks: the engine's projection layer, with the queued layers around it.
     void RunEngineFrame();
 
@@ -28,6 +30,7 @@ protected:
     static void SubmitQueuedLayer(int32_t layerId, zdxQueuedLayerFlags flags, int32_t queueIndex = 0);
 
     std::optional<Sim::Engine> m_engine;
+    int32_t m_queuedQuadId = 0;  // the slot of the queued quad's set-up, which must outlive it
 };
 
 }  // namespace Support

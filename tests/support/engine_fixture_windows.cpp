@@ -21,6 +21,13 @@ void EngineTest::StartEngine() {
     m_log.Clear();
 }
 
+void EngineTest::StartEngineWithAQueuedQuad() {
+    StartEngine();
+    SetupQueuedLayer(DescribeLayer(zdxShape_Quad), m_queuedQuadId);
+    SubmitQueuedLayer(m_queuedQuadId, zdxQueuedLayerFlag_Overlay);
+    RunEngineFrame();
+}
+
 void EngineTest::RunEngineFrame() {
     MUST_SUCCEED(m_engine->RunFrame());
 }
