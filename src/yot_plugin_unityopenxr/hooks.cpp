@@ -95,7 +95,7 @@ XrResult PassOn(const XrEntry<Function>& entry, const char* name, XrInstance ins
         result = call(XrEntry<Function>(entry));
     } else {
         PFN_xrVoidFunction function = nullptr;
-        result = g_runtime.externalResolver(EngineInstance(instance), name, &function);
+        result = g_runtime.externalResolver.load()(EngineInstance(instance), name, &function);
         if (XR_SUCCEEDED(result)) {
             result = function != nullptr ? call(reinterpret_cast<Function>(function)) : XR_ERROR_FUNCTION_UNSUPPORTED;
         }
@@ -337,7 +337,7 @@ PFN_xrVoidFunction FindHook(std::string_view name) {
 }  // namespace
 
 XrResult XRAPI_CALL Func_xrGetInstanceProcAddr(XrInstance instance, const char* name, PFN_xrVoidFunction* function) {
-    const auto resolve = [&] { return g_runtime.externalResolver(instance, name, function); };
+    const auto resolve = [&] { return g_runtime.externalResolver.load()(instance, name, function); };
     if (name == nullptr || function == nullptr) {
         return RunHook(false, resolve, resolve);
     }

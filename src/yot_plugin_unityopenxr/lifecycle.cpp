@@ -47,13 +47,20 @@ bool Serves(PFN_xrGetInstanceProcAddr resolver, XrInstance instance) {
            function != nullptr;
 }
 
-void TakeResolver(PFN_xrGetInstanceProcAddr resolver) {
-    if (const SharedCompositor shared; shared && shared.Engine() == nullptr) {
-        // The library's own compositor keeps its table and its instance; the engine's resolver waits for the engine's.
-        g_runtime.externalResolver = resolver;
-        MarkPreinitialized();
-        return;
+/// While a compositor of the library's own mode runs, it keeps its table and its instance, and the engine's resolver
+/// only waits for the engine's instance. That is no change of the session, and must not wait as one: the own mode's
+/// frames keep their shares over the runtime's wait, which may wait for another thread's begin.
+bool KeepResolverBesideOwnCompositor(PFN_xrGetInstanceProcAddr resolver) {
+    const SharedCompositor shared;
+    if (!shared || shared.Engine() != nullptr) {
+        return false;
     }
+    g_runtime.externalResolver = resolver;
+    MarkPreinitialized();
+    return true;
+}
+
+void TakeResolver(PFN_xrGetInstanceProcAddr resolver) {
     if (resolver != g_runtime.externalResolver) {
         // The engine goes on with its instance through the new resolver, and so does the library: its objects stay
         // where they are, and its table is bound again. A resolver that does not know the instance means that the
@@ -146,8 +153,10 @@ void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr) {
     // Handed its own resolver back, the library would ask itself for ever.
     if (getInstanceProcAddr != hooked) {
         NoThrow([&] {
-            ChangeSession("zdx_UnityOpenXR_HookGetInstanceProcAddr",
-                          [&] { TakeResolver(reinterpret_cast<PFN_xrGetInstanceProcAddr>(getInstanceProcAddr)); });
+            const auto resolver = reinterpret_cast<PFN_xrGetInstanceProcAddr>(getInstanceProcAddr);
+            if (!KeepResolverBesideOwnCompositor(resolver)) {
+                ChangeSession("zdx_UnityOpenXR_HookGetInstanceProcAddr", [&] { TakeResolver(resolver); });
+            }
         });
     }
     return hooked;

@@ -1,13 +1,16 @@
 // What the engine reports of itself, its instance and its session, in good order and out of it.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 
 #include "sim/headset/controllers.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -318,6 +321,35 @@ TEST_F(EngineLifecycle, AResolverHandedOverInTheLibrarysOwnModeLeavesItsComposit
     EXPECT_EQ(Sim::LiveHandles(), handles);
     double seconds = 0;
     EXPECT_EQ(zdx_GetTimeInSeconds(&seconds), zdxResult_Success);
+    EXPECT_THAT(m_log.Errors(), IsEmpty());
+    Shutdown();
+}
+
+// The own mode's wait keeps its share over the runtime's wait, which waits for the begin of the frame before on another
+// thread. A resolver handed over meanwhile changes no session, and must not wait for that share: it would keep the
+// begin out, and with it the wait and every frame after it.
+TEST_F(EngineLifecycle, AResolverHandedOverInTheLibrarysOwnModeDoesNotWaitForAFrameThatWaits) {
+    StartSession();
+    RunFrame();
+    Sim::Script<Sim::Display>()->patience = 3s;  // a wait that is never let through fails, instead of hanging
+    const int32_t waited = m_frameIndex;
+    ASSERT_EQ(zdx_WaitToBeginFrame(waited), zdxResult_Success);
+    auto nextWait = std::async(std::launch::async, [&] { return zdx_WaitToBeginFrame(waited + 1); });
+    ASSERT_EQ(nextWait.wait_for(200ms), std::future_status::timeout)
+        << "the headset holds the next wait until the begin";
+
+    auto handOver = std::async(std::launch::async, [] { Hook(Sim::Engine::LoaderResolver()); });
+    EXPECT_EQ(handOver.wait_for(1s), std::future_status::ready) << "the hand-over waited for the frame's wait";
+    EXPECT_EQ(zdx_BeginFrame4(waited, nullptr), zdxResult_Success);
+    EXPECT_EQ(nextWait.get(), zdxResult_Success);
+    handOver.get();
+    EXPECT_EQ(EndFrame(waited, {Submit(m_eyeLayer, waited)}), zdxResult_Success);
+    EXPECT_EQ(zdx_BeginFrame4(waited + 1, nullptr), zdxResult_Success);
+    EXPECT_EQ(EndFrame(waited + 1, {Submit(m_eyeLayer, waited + 1)}), zdxResult_Success);
+    m_frameIndex = waited + 2;
+    const uint64_t frames = Sim::LastFrame().number;
+    RunFrame();
+    EXPECT_EQ(Sim::LastFrame().number, frames + 1);
     EXPECT_THAT(m_log.Errors(), IsEmpty());
     Shutdown();
 }

@@ -1,6 +1,7 @@
 // What the probe and the compositor both do with an OpenXR instance, and what the process remembers of the runtime.
 #pragma once
 
+#include <atomic>
 #include <span>
 #include <string>
 
@@ -12,14 +13,15 @@ inline constexpr XrVersion kOpenXrVersion = XR_MAKE_VERSION(1, 0, 26);
 
 /// Kept across shutdowns. The library's own mode writes it on its start-up paths only. The engine's resolver, instance
 /// and session are written by the engine-OpenXR mode's reports, which hold the session lock alone, and read under a
-/// share.
+/// share. The resolver alone may also be handed over while a compositor of the library's own mode runs, whose frames
+/// do not let a report take the lock alone: it is kept then without the lock, and so it is atomic.
 struct RuntimeInfo {
     bool allowOtherMakers = false;
     std::string systemName = "Velmora Tandra";
     uint64_t adapterLuid = 0;
 
     // The engine's, in the engine-OpenXR mode.
-    PFN_xrGetInstanceProcAddr externalResolver = nullptr;
+    std::atomic<PFN_xrGetInstanceProcAddr> externalResolver = nullptr;
     XrInstance externalInstance = XR_NULL_HANDLE;
     XrSession externalSession = XR_NULL_HANDLE;
 };
