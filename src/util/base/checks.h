@@ -81,6 +81,11 @@ constexpr bool InRange(Integer value, Integer low, Integer high) {
     return value >= low && value <= high;
 }
 
+/// A radius, or a depth, as OpenXR takes it: not negative, and 0 or infinity for one without end.
+inline bool IsRadius(float radius) {
+    return !std::isnan(radius) && radius >= 0;
+}
+
 /// Seconds of a duration: any number but NaN, for an infinite one is OpenXR's infinite duration.
 inline bool IsDuration(double seconds) {
     return !std::isnan(seconds);

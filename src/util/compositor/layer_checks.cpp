@@ -39,11 +39,6 @@ bool IsDistance(float distance) {
     return IsFinite(distance) && distance >= 0;
 }
 
-/// 0 and +infinity both make a cylinder of infinite radius.
-bool IsCylinderRadius(float radius) {
-    return !std::isnan(radius) && radius >= 0;
-}
-
 template <class Test>
 bool BothEyes(Test test) {
     return test(zdxEye_Left) && test(zdxEye_Right);
@@ -156,7 +151,7 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
     {"ColorOffset", Always, [](const SubmitSubject& s) { return IsFinite(s.submit.ColorOffset); }},
     {"Size", HasSize, [](const SubmitSubject& s) { return IsExtent(s.submit.Shape.Quad.Size); }},
     {"Radius", [](const SubmitSubject& s) { return s.desc.Shape == zdxShape_Cylinder; },
-     [](const SubmitSubject& s) { return IsCylinderRadius(s.submit.Shape.Cylinder.Radius); }},
+     [](const SubmitSubject& s) { return IsRadius(s.submit.Shape.Cylinder.Radius); }},
     {"Fov", IsEyeBufferSubmit,
      [](const SubmitSubject& s) { return IsFinite(s.submit.Fov[0]) && IsFinite(s.submit.Fov[1]); }},
     {"DepthNear", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
@@ -196,7 +191,7 @@ constexpr Rule<QueuedSubject> kQueuedRules[] = {
          return IsExtent({s.submit.size.x, s.submit.size.y});
      }},
     {"size.z", [](const QueuedSubject& s) { return MayBe(s, zdxShape_Cylinder); },
-     [](const QueuedSubject& s) { return IsCylinderRadius(s.submit.size.z); }},
+     [](const QueuedSubject& s) { return IsRadius(s.submit.size.z); }},
     {"rects", UsesNormalizedRectsQueued,
      [](const QueuedSubject& s) {
          return BothEyes([&](zdxEye eye) {

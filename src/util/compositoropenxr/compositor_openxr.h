@@ -571,6 +571,8 @@ private:
     LiveHandles m_keyboardTextures{true};
     /// Whether the runtime gave `modelKey`; if not yet, asks it for the keys of every listed model first.
     bool IsModelKey(uint64_t modelKey);
+    /// The runtime's properties of a listed model, asked in these formats; its key is then one that the runtime gave.
+    bool ReadModelProperties(XrPath modelPath, XrRenderModelFlagsZQ formats, XrRenderModelPropertiesZQ& props);
 
     // hooks/
 

@@ -114,7 +114,7 @@ bool CompositorOpenXR::PrepareEngineFrameWait(int32_t frameIndex) {
 void CompositorOpenXR::RecordEngineFrameWait(int32_t frameIndex, const XrFrameState& engineFrameState) {
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
     // Another compositor may have taken the prepared one's place meanwhile.
-    if (frame->m_frameIndex != frameIndex || !frame->m_sessionRunning || frame->m_waitFrameCalled) {
+    if (!Holds(*frame, frameIndex) || IsNoOpFrame(*frame) || frame->m_waitFrameCalled) {
         return;
     }
     XrFrameState frameState = engineFrameState;

@@ -32,11 +32,6 @@ bool IsPositive(float value) {
     return std::isfinite(value) && value > 0;
 }
 
-/// OpenXR takes 0 and infinity as a radius: both stand for an infinite one.
-bool IsRadius(float radius) {
-    return !std::isnan(radius) && radius >= 0;
-}
-
 bool IsInside(const XrSwapchainSubImage& subImage, XrExtent2Di image) {
     const auto rect = bit_cast<zdxRecti>(subImage.imageRect);
     return LiesInside(rect, bit_cast<zdxSizei>(image)) && !IsEmpty(rect);

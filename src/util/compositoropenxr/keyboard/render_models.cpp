@@ -64,31 +64,41 @@ zdxResult CompositorOpenXR::GetRenderModelProperties(const char* listedPath, zdx
         !IsListed(*m_renderModelPaths.Lock(), modelPath)) {
         return zdxResult_OperationFailed;
     }
-    XrRenderModelCapabilitiesRequestZQ capabilities{.flags = flags & kModelFormats};
-    XrRenderModelPropertiesZQ props{.next = &capabilities};
-    if (XR_FAILED(CHECK_XR(xrGetRenderModelPropertiesZQ(m_xrSession, modelPath, &props)))) {
+    XrRenderModelPropertiesZQ props;
+    if (!ReadModelProperties(modelPath, flags & kModelFormats, props)) {
         return zdxResult_OperationFailed;
     }
     FillField(properties->ModelName, zdxRenderModel_NameSize, FieldText(props.modelName));
     properties->ModelKey = props.modelKey;
-    m_modelKeys.Add(props.modelKey);
     properties->VendorId = props.vendorId;
     properties->ModelVersion = props.modelVersion;
     return zdxResult_Success;
 }
 
+bool CompositorOpenXR::ReadModelProperties(XrPath modelPath, XrRenderModelFlagsZQ formats,
+                                           XrRenderModelPropertiesZQ& props) {
+    XrRenderModelCapabilitiesRequestZQ capabilities{.flags = formats};
+    props = {.next = &capabilities};
+    if (XR_FAILED(CHECK_XR(xrGetRenderModelPropertiesZQ(m_xrSession, modelPath, &props)))) {
+        return false;
+    }
+    props.next = nullptr;  // the request does not outlive this call
+    m_modelKeys.Add(props.modelKey);
+    return true;
+}
+
 bool CompositorOpenXR::IsModelKey(uint64_t modelKey) {
-    if (m_modelKeys.Contains(modelKey) || !m_capabilities.renderModelLoading) {
-        return m_modelKeys.Contains(modelKey);
+    if (m_modelKeys.Contains(modelKey)) {
+        return true;
+    }
+    if (!m_capabilities.renderModelLoading) {
+        return false;
     }
     // The engine may know a key without having asked through the library, as a model's key is fixed.
     const std::vector<XrRenderModelPathInfoZQ> models = *m_renderModelPaths.Lock();
     for (const XrRenderModelPathInfoZQ& model : models) {
-        XrRenderModelCapabilitiesRequestZQ capabilities{.flags = kModelFormats};
-        XrRenderModelPropertiesZQ props{.next = &capabilities};
-        if (XR_SUCCEEDED(CHECK_XR(xrGetRenderModelPropertiesZQ(m_xrSession, model.path, &props)))) {
-            m_modelKeys.Add(props.modelKey);
-        }
+        XrRenderModelPropertiesZQ props;
+        ReadModelProperties(model.path, kModelFormats, props);
     }
     return m_modelKeys.Contains(modelKey);
 }

@@ -121,7 +121,7 @@ zdxResult CompositorOpenXR::SetVirtualKeyboardModelVisibility(const zdxVirtualKe
     RETURN_IF_REFUSED(
         CheckKeyboard(__func__, *keyboard).Field("ModelKey", [&] { return IsModelKey(visibility->ModelKey); }));
     const XrVirtualKeyboardModelVisibilityCORVANE visibilityXr{.modelKey = visibility->ModelKey,
-                                                               .visible = visibility->Visible != zdxBool_False};
+                                                               .visible = ToXrBool(visibility->Visible)};
     return ToKeyboardResult(CHECK_XR_AS("xrSetVirtualKeyboardModelVisibilityCORVANE(m_virtualKeyboard, &visibilityXr)",
                                         xrSetVirtualKeyboardModelVisibilityCORVANE(*keyboard, &visibilityXr)));
 }

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "util/base/checks.h"
 #include "util/compositoropenxr/runtime/dispatch.h"
 #include "util/compositoropenxr/runtime/extension_table.h"
 #include "util/compositoropenxr/runtime/names.h"
@@ -124,7 +125,7 @@ inline zdxFovf FromXr(const XrFovf& fov) {
 
 /// A boolean of the C interface, where any value but 0 is true, as OpenXR takes it: only XR_TRUE or XR_FALSE.
 inline XrBool32 ToXrBool(zdxBool value) {
-    return value != zdxBool_False ? XR_TRUE : XR_FALSE;
+    return IsTrue(value) ? XR_TRUE : XR_FALSE;
 }
 
 /// For times and durations alike.
