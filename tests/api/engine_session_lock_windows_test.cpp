@@ -29,29 +29,33 @@ uint64_t ValueOf(Handle handle) {
 
 class EngineSessionLock : public Support::EngineTest {
 protected:
-    // Runs `reports` over and over on another thread while the engine runs this many frames, each of which must
-    // reach the headset. Returns how often the reports ran.
-    int RunFramesBeside(int frames, const std::function<void()>& reports) {
+    // Runs `reports` over and over on another thread while the engine runs frames, each of which must reach the
+    // headset: at least `frames` of them, and on until the reports have run `rounds` times, so that the two threads
+    // interleave however the machine schedules them. Reports that the frames keep out fail the time limit.
+    void RunFramesBeside(int frames, int rounds, const std::function<void()>& reports) {
         std::atomic<bool> done = false;
-        std::atomic<int> rounds = 0;
+        std::atomic<int> reported = 0;
         auto other = std::async(std::launch::async, [&] {
             while (!done) {
                 reports();
-                ++rounds;
+                ++reported;
             }
         });
         const uint64_t first = Sim::LastFrame().number;
-        for (int frame = 0; frame < frames; ++frame) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int ran = 0;
+        while ((ran < frames || reported < rounds) && std::chrono::steady_clock::now() < limit) {
             const XrResult result = m_engine->RunFrame();
-            EXPECT_EQ(result, XR_SUCCESS) << "frame " << frame;
+            EXPECT_EQ(result, XR_SUCCESS) << "frame " << ran;
             if (result != XR_SUCCESS) {
                 break;
             }
+            ++ran;
         }
+        EXPECT_GE(reported, rounds) << "the reports were kept out for " << ran << " frames";
         done = true;
         other.get();
-        EXPECT_EQ(Sim::LastFrame().number, first + frames);
-        return rounds;
+        EXPECT_EQ(Sim::LastFrame().number, first + ran);
     }
 };
 
@@ -59,9 +63,7 @@ TEST_F(EngineSessionLock, AResolverHandedOverWhileFramesRunOnAnotherThreadLosesN
     StartEngineWithAQueuedQuad();
 
     int turn = 0;
-    const int rounds =
-        RunFramesBeside(150, [&] { Hook(++turn % 2 == 0 ? &ForwardingResolver : Sim::Engine::LoaderResolver()); });
-    EXPECT_GT(rounds, 1);
+    RunFramesBeside(150, 20, [&] { Hook(++turn % 2 == 0 ? &ForwardingResolver : Sim::Engine::LoaderResolver()); });
     RunEngineFrame();
     EXPECT_EQ(Sim::LastFrame().layers.size(), 1u + 2u) << "the queued layer, once for each eye, is still merged";
     EXPECT_THAT(m_log.Errors(), IsEmpty());
@@ -72,7 +74,7 @@ TEST_F(EngineSessionLock, CompositorsThatComeAndGoWhileFramesRunOnAnotherThreadL
     const uint64_t instance = ValueOf(m_engine->Instance());
     const uint64_t session = ValueOf(m_engine->Session());
     const uint64_t appSpace = ValueOf(m_engine->AppSpace());
-    const int rounds = RunFramesBeside(150, [&] {
+    RunFramesBeside(150, 20, [&] {
         EXPECT_EQ(zdx_UnityOpenXR_OnInstanceCreate(instance), zdxResult_Success);
         zdx_UnityOpenXR_OnSessionCreate(session);
         zdx_UnityOpenXR_OnAppSpaceChange(appSpace);
@@ -81,7 +83,6 @@ TEST_F(EngineSessionLock, CompositorsThatComeAndGoWhileFramesRunOnAnotherThreadL
             zdx_UnityOpenXR_OnSessionStateChange(state - 1, state);
         }
     });
-    EXPECT_GT(rounds, 1);
     EXPECT_THAT(m_log.Errors(), IsEmpty());
 }
 
@@ -102,7 +103,9 @@ TEST_F(EngineSessionLock, AReportWaitsForTheHookedBeginAndEndButNotForTheRuntime
         Sim::BeforeCall(test.call, [&] {
             if (!report.valid()) {
                 report = std::async(std::launch::async, [&] { zdx_UnityOpenXR_OnAppSpaceChange(appSpace); });
-                endedMeanwhile = report.wait_for(std::chrono::milliseconds(300)) == std::future_status::ready;
+                // Long enough for a report that nothing keeps out to end on a busy machine.
+                const auto patience = test.reportMayEnd ? std::chrono::seconds(10) : std::chrono::milliseconds(300);
+                endedMeanwhile = report.wait_for(patience) == std::future_status::ready;
             }
         });
         RunEngineFrame();
