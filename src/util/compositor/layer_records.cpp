@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "util/base/checks.h"
 #include "util/compositor/frame_state.h"
 #include "util/math/numeric.h"
 
@@ -166,7 +167,7 @@ bool HidesEye(const zdxLayerSubmit& submit, zdxEye eye) {
         return true;
     }
     const zdxSizef part = submit.NormalizedRect[eye].Size;
-    return submit.UseNormalizedRects != 0 && (part.w == 0 || part.h == 0);
+    return IsTrue(submit.UseNormalizedRects) && (part.w == 0 || part.h == 0);
 }
 
 }  // namespace Yot::Util

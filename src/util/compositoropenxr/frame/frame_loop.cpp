@@ -40,6 +40,16 @@ bool IsNoOpFrame(const OpenXRFrameState& state) {
 /// Answered without the runtime: the step is out of order.
 constexpr XrResult kOutOfOrder = static_cast<XrResult>(zdxResult_WrongState);
 
+/// The answer to a step out of order: the oldest calls leave a frame that was not waited for alone, as it is neither
+/// begun nor ended nor shown; the current ones are refused. `step` is "begun" or "ended".
+XrResult RefuseStep(bool oldest, int32_t frameIndex, const char* step) {
+    if (oldest) {
+        return XR_SUCCESS;
+    }
+    LOG_ERROR("Frame %d is %s before its wait, or a second time", frameIndex, step);
+    return kOutOfOrder;
+}
+
 zdxResult ToOwnResult(XrResult result) {
     return result == kOutOfOrder ? zdxResult_WrongState : ToFrameResult(result);
 }
@@ -157,11 +167,7 @@ XrResult CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller caller
     }
     // A wait that failed leaves the frame here unbegun; its begin fails below.
     if (caller != FrameCaller::Engine && (!Holds(*frame, frameIndex) || frame->m_beginFrameCalled)) {
-        if (caller == FrameCaller::Oldest) {
-            return XR_SUCCESS;  // a frame that was not waited for is not begun, and not shown
-        }
-        LOG_ERROR("Frame %d is begun before its wait, or a second time", frameIndex);
-        return kOutOfOrder;
+        return RefuseStep(caller == FrameCaller::Oldest, frameIndex, "begun");
     }
     if (IsNoOpFrame(*frame) || !IsSessionRunning()) {
         return m_useExternalXrObjects ? CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo)) : XR_SUCCESS;
@@ -209,13 +215,7 @@ XrResult CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller caller, 
     FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
     // An end of a frame that the runtime does not hold begun (never waited for, ended already, or replaced by the
     // next frame's begin) would end the runtime's next frame with this one's layers.
-    const auto refuse = [&] {
-        if (caller == FrameCaller::Oldest) {
-            return XR_SUCCESS;  // a frame that was not waited for is not ended, and not shown
-        }
-        LOG_ERROR("Frame %d is ended before its wait, or a second time", frameIndex);
-        return kOutOfOrder;
-    };
+    const auto refuse = [&] { return RefuseStep(caller == FrameCaller::Oldest, frameIndex, "ended"); };
     if (caller != FrameCaller::Engine && !Holds(*frame, frameIndex)) {
         return refuse();
     }

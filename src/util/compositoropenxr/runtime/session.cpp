@@ -59,8 +59,9 @@ void CompositorOpenXR::DestroyXrSession() {
     StopEyeTracking();
     StopBodyTracking();
     DestroyKeyboards();
-    for (LiveHandles* given : {&m_engineSpaces, &m_spaceUsers, &m_spaceQueries, &m_keyboardIds, &m_modelKeys,
-                               &m_keyboardSounds, &m_keyboardTextures}) {
+    // The keyboard's textures went with the keyboard, above.
+    for (LiveHandles* given :
+         {&m_engineSpaces, &m_spaceUsers, &m_spaceQueries, &m_keyboardIds, &m_modelKeys, &m_keyboardSounds}) {
         given->Clear();
     }
     m_foveation.Lock()->SetProfile(XR_NULL_HANDLE);
