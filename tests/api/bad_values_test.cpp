@@ -254,10 +254,7 @@ TEST_F(BadValues, QueuedSubmits) {
     const zdxLayerDesc quadDesc = DescribeLayer(zdxShape_Quad);
     const auto runMergedFrame = [&] {
         const uint64_t before = Sim::LastFrame().number;
-        BeginFrame();
-        zdxLayerSubmit eyes = Submit(m_eyeLayer);
-        eyes.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
-        const zdxResult result = EndFrame({eyes});
+        const zdxResult result = RunMergedFrame();
         EXPECT_EQ(Sim::LastFrame().number, before + 1);
         return result;
     };
@@ -338,19 +335,13 @@ TEST_F(BadValues, QueuedSubmits) {
 // Queued submits whose values pass their checks, but whose records would be refused: the enqueue takes them, and each
 // frame that merges them leaves them out and shows the rest.
 TEST_F(BadValues, QueuedRecordsThatAreComputedFromSoundValues) {
-    const auto runMergedFrame = [&] {
-        BeginFrame();
-        zdxLayerSubmit eyes = Submit(m_eyeLayer);
-        eyes.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
-        return EndFrame({eyes});
-    };
     // A queued layer is known by the address of its slot, so each has one of its own.
     std::array<int32_t, 2> slots{};
     const auto queue = [&](zdxShape shape, int32_t& slot) {
         const zdxLayerDesc desc = DescribeLayer(shape);
         for (int frame = 0; frame < 3 && slot <= 0; ++frame) {
             EXPECT_EQ(zdx_EnqueueSetupLayer2(&desc, 0, &slot), zdxResult_Success);
-            EXPECT_EQ(runMergedFrame(), zdxResult_Success);
+            EXPECT_EQ(RunMergedFrame(), zdxResult_Success);
         }
         EXPECT_GT(slot, 0);
         return slot;
@@ -362,11 +353,11 @@ TEST_F(BadValues, QueuedRecordsThatAreComputedFromSoundValues) {
     const zdxVector4f none{0, 0, 0, 0};
     // Each has a place of its own in the queue.
     const auto mergedWith = [&](int32_t slot, zdxVector3f size, std::array<zdxVector4f, 4> parts, size_t shown) {
-        return [=, &runMergedFrame] {
+        return [=, this] {
             EXPECT_EQ(zdx_EnqueueSubmitLayer2(0, nullptr, nullptr, slot, 0, &ahead, &size, slot, zdxBool_True,
                                               parts.data(), zdxBool_True, &white, &none),
                       zdxResult_Success);
-            const zdxResult result = runMergedFrame();
+            const zdxResult result = RunMergedFrame();
             EXPECT_THAT(Sim::LastFrame().layers, SizeIs(shown)) << "all but the bad one";
             // A sound submit takes its place.
             const zdxVector3f sound{1, 1, 1};
@@ -386,7 +377,7 @@ TEST_F(BadValues, QueuedRecordsThatAreComputedFromSoundValues) {
     for (const BadValue& row : rows) {
         Expect(row);
     }
-    EXPECT_EQ(runMergedFrame(), zdxResult_Success);
+    EXPECT_EQ(RunMergedFrame(), zdxResult_Success);
     EXPECT_THAT(Sim::LastFrame().layers, SizeIs(5)) << "the eye buffers, and both eyes of each queued layer";
 }
 

@@ -36,12 +36,9 @@ protected:
         return submit;
     }
 
-    /// A frame of the eye layer alone that asks for the queued layers; returns all of its composition layers.
-    std::vector<Sim::Layer> RunMergedFrame() {
-        zdxLayerSubmit eye = Submit(m_eyeLayer);
-        eye.LayerSubmitFlags = zdxLayerSubmitFlag_MergeQueuedLayers;
-        BeginFrame();
-        EXPECT_EQ(EndFrame({eye}), zdxResult_Success);
+    /// A merged frame, which must succeed; returns all of its composition layers.
+    std::vector<Sim::Layer> MergedFrameLayers() {
+        EXPECT_EQ(RunMergedFrame(), zdxResult_Success);
         return Sim::LastFrame().layers;
     }
 };
@@ -215,7 +212,7 @@ TEST_F(Composition, AQueuedLayerIsDrawnEveryFrameUntilItsLayerIsGone) {
     const zdxLayerDesc desc = DescribeLayer(zdxShape_Cylinder);
     int32_t layerId = 0;
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
-    RunMergedFrame();
+    MergedFrameLayers();
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
 
     const zdxPosef pose{{0, 0, 0, 1}, {1, 2, 3}};
@@ -226,15 +223,15 @@ TEST_F(Composition, AQueuedLayerIsDrawnEveryFrameUntilItsLayerIsGone) {
     ASSERT_EQ(zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlag_Overlay, nullptr, nullptr, layerId, 2, &pose, &size, 0, 1,
                                       rects, 1, &scale, &offset),
               zdxResult_Success);
-    RunMergedFrame();
-    const Sim::Layer right = RunMergedFrame().at(2);
+    MergedFrameLayers();
+    const Sim::Layer right = MergedFrameLayers().at(2);
     EXPECT_THAT(right.As<XrCompositionLayerCylinderKHR>().pose, IsNear(pose));
     EXPECT_EQ(right.As<XrCompositionLayerCylinderKHR>().centralAngle, 0.5f);
     EXPECT_THAT(right.image, FieldsAre(_, IsRect(0, 0, 32, 64), 0, 2));
     EXPECT_THAT(right.colorScaleBias->colorScale, IsNear(scale));
 
     ASSERT_EQ(zdx_DestroyLayer(layerId), zdxResult_Success);
-    EXPECT_THAT(RunMergedFrame(), SizeIs(1));
+    EXPECT_THAT(MergedFrameLayers(), SizeIs(1));
 }
 
 TEST_F(Composition, AQueuedSetupThatFailsIsReportedOnceAndThenTriedAgain) {
@@ -243,14 +240,14 @@ TEST_F(Composition, AQueuedSetupThatFailsIsReportedOnceAndThenTriedAgain) {
     int32_t layerId = 0;
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
     Sim::FailOnce("xrCreateSwapchain");
-    RunMergedFrame();
+    MergedFrameLayers();
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Queued layer set-up failed"), 1);
     EXPECT_EQ(Sim::Swapchains().size(), swapchainCount);
     EXPECT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Failure);
     EXPECT_EQ(layerId, 0);
 
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
-    RunMergedFrame();
+    MergedFrameLayers();
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
     EXPECT_EQ(layerId, m_eyeLayer.id + 1) << "the failed set-up took no id";
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Queued layer set-up failed"), 1);

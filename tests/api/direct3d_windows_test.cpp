@@ -23,10 +23,7 @@ protected:
     int32_t SetUpQueued(const zdxLayerDesc& desc) {
         int32_t& id = m_ids.emplace_back();
         zdx_EnqueueSetupLayer(&desc, &id);
-        BeginFrame();
-        zdxLayerSubmit eyes = Submit(m_eyeLayer);
-        eyes.LayerSubmitFlags = zdxLayerSubmitFlag_MergeQueuedLayers;
-        EXPECT_EQ(EndFrame({eyes}), zdxResult_Success);
+        EXPECT_EQ(RunMergedFrame(), zdxResult_Success);
         EXPECT_EQ(zdx_EnqueueSetupLayer(&desc, &id), zdxResult_Success);
         return id;
     }

@@ -356,20 +356,13 @@ TEST_F(QueuedLayerThreads, LayersQueuedOnAnotherThreadComeAndGoWhileFramesEnd) {
         }
         queued.Set();
     });
-    // A frame of the eye layer alone that asks for the queued layers.
-    const auto runMergedFrame = [this] {
-        zdxLayerSubmit eye = Submit(m_eyeLayer);
-        eye.LayerSubmitFlags = zdxLayerSubmitFlag_MergeQueuedLayers;
-        BeginFrame();
-        EXPECT_SUCCESS(EndFrame({eye}));
-    };
     while (!queued.IsSet()) {
-        runMergedFrame();
+        EXPECT_SUCCESS(RunMergedFrame());
     }
     queuer.join();
     // A destroyed layer goes two frames after it has left the picture.
     for (int frame = 0; frame < 3; ++frame) {
-        runMergedFrame();
+        EXPECT_SUCCESS(RunMergedFrame());
     }
     EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), testing::SizeIs(swapchains));
 }

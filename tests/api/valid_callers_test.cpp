@@ -51,11 +51,6 @@ protected:
         StartSession();
     }
 
-    // Ends frame `frameIndex` with these submits; its stage is that of the engine's own frame count.
-    static zdxResult End(int32_t frameIndex, const std::vector<zdxLayerSubmit>& submits) {
-        return EndFrame(frameIndex, submits);
-    }
-
     zdxLayerSubmit EyeSubmit(int32_t frameCount) const { return Submit(m_eyeLayer, frameCount); }
 };
 
@@ -79,7 +74,7 @@ TEST_F(ValidCallers, TheSameFrameIndexEveryFrameShowsEveryFrame) {
                 expect("wait", zdx_WaitToBeginFrame(index));
                 expect("update", zdx_Update3(zdxStateSource_Frame, index, 0));
                 expect("begin", zdx_BeginFrame4(index, nullptr));
-                expect("end", End(index, {EyeSubmit(frame)}));
+                expect("end", EndFrame(index, {EyeSubmit(frame)}));
                 if (!failures.empty()) {
                     break;  // each further frame could wait the headset's patience out
                 }
@@ -110,29 +105,29 @@ TEST_F(ValidCallers, StepsOutOfTheRuntimesOrderAreRefusedWithoutReachingIt) {
             const int32_t i = index();
             ASSERT_EQ(zdx_WaitToBeginFrame(i), zdxResult_Success);
             ASSERT_EQ(zdx_BeginFrame4(i, nullptr), zdxResult_Success);
-            ASSERT_EQ(End(i, {EyeSubmit(frame)}), zdxResult_Success);
+            ASSERT_EQ(EndFrame(i, {EyeSubmit(frame)}), zdxResult_Success);
         }
         const FrameCalls before = CountFrameCalls();
 
         const int32_t first = index();
         EXPECT_EQ(zdx_BeginFrame4(first, nullptr), zdxResult_WrongState) << "a begin before its wait";
-        EXPECT_EQ(End(first, {EyeSubmit(2)}), zdxResult_WrongState) << "an end before its wait";
+        EXPECT_EQ(EndFrame(first, {EyeSubmit(2)}), zdxResult_WrongState) << "an end before its wait";
         ASSERT_EQ(zdx_WaitToBeginFrame(first), zdxResult_Success);
         EXPECT_EQ(zdx_WaitToBeginFrame(first), zdxResult_WrongState) << "a second wait before the begin";
-        EXPECT_EQ(End(first, {EyeSubmit(2)}), zdxResult_WrongState) << "an end before the begin";
+        EXPECT_EQ(EndFrame(first, {EyeSubmit(2)}), zdxResult_WrongState) << "an end before the begin";
         ASSERT_EQ(zdx_BeginFrame4(first, nullptr), zdxResult_Success);
         EXPECT_EQ(zdx_BeginFrame4(first, nullptr), zdxResult_WrongState) << "a second begin";
-        ASSERT_EQ(End(first, {EyeSubmit(2)}), zdxResult_Success);
-        EXPECT_EQ(End(first, {EyeSubmit(2)}), zdxResult_WrongState) << "a second end";
+        ASSERT_EQ(EndFrame(first, {EyeSubmit(2)}), zdxResult_Success);
+        EXPECT_EQ(EndFrame(first, {EyeSubmit(2)}), zdxResult_WrongState) << "a second end";
 
         // The next frame has begun: another end of the first must not end it with the first's layers.
         const int32_t second = index();
         ASSERT_EQ(zdx_WaitToBeginFrame(second), zdxResult_Success);
         ASSERT_EQ(zdx_BeginFrame4(second, nullptr), zdxResult_Success);
         if (second != first) {
-            EXPECT_EQ(End(first, {EyeSubmit(2)}), zdxResult_WrongState) << "an end of the ended frame";
+            EXPECT_EQ(EndFrame(first, {EyeSubmit(2)}), zdxResult_WrongState) << "an end of the ended frame";
         }
-        EXPECT_EQ(End(second, {EyeSubmit(3), Submit(quad, 3)}), zdxResult_Success);
+        EXPECT_EQ(EndFrame(second, {EyeSubmit(3), Submit(quad, 3)}), zdxResult_Success);
         EXPECT_EQ(Sim::LastFrame().layers.size(), 3u) << "the second frame is shown with its own layers";
 
         // A begin of the next frame before this one's end makes the runtime discard this one, whose end then has
@@ -144,9 +139,9 @@ TEST_F(ValidCallers, StepsOutOfTheRuntimesOrderAreRefusedWithoutReachingIt) {
         ASSERT_EQ(zdx_WaitToBeginFrame(third), zdxResult_Success);
         ASSERT_EQ(zdx_BeginFrame4(third, nullptr), zdxResult_Success);
         if (third != discarded) {
-            EXPECT_EQ(End(discarded, {EyeSubmit(4)}), zdxResult_WrongState) << "an end of a discarded frame";
+            EXPECT_EQ(EndFrame(discarded, {EyeSubmit(4)}), zdxResult_WrongState) << "an end of a discarded frame";
         }
-        EXPECT_EQ(End(third, {EyeSubmit(5), Submit(quad, 5)}), zdxResult_Success);
+        EXPECT_EQ(EndFrame(third, {EyeSubmit(5), Submit(quad, 5)}), zdxResult_Success);
         EXPECT_EQ(Sim::LastFrame().layers.size(), 3u);
 
         EXPECT_EQ(CountFrameCalls(),
@@ -163,9 +158,9 @@ TEST_F(ValidCallers, AWaitForTheNextFrameBeforeThisOnesBeginIsHeldByTheRuntimeUn
     ASSERT_EQ(zdx_BeginFrame4(1, nullptr), zdxResult_Success);
     ASSERT_EQ(nextWait.wait_for(20s), std::future_status::ready);
     EXPECT_EQ(nextWait.get(), zdxResult_Success);
-    EXPECT_EQ(End(1, {EyeSubmit(1)}), zdxResult_Success);
+    EXPECT_EQ(EndFrame(1, {EyeSubmit(1)}), zdxResult_Success);
     ASSERT_EQ(zdx_BeginFrame4(2, nullptr), zdxResult_Success);
-    EXPECT_EQ(End(2, {EyeSubmit(2)}), zdxResult_Success);
+    EXPECT_EQ(EndFrame(2, {EyeSubmit(2)}), zdxResult_Success);
     EXPECT_EQ(CountFrameCalls(), (FrameCalls{2, 2, 2, 2}));
     EXPECT_THAT(TakeViolationTexts(), testing::IsEmpty());
 }
@@ -178,7 +173,7 @@ TEST_F(ValidCallers, TheOldestCallsLeaveAFrameThatWasNotWaitedForAlone) {
     for (const int32_t index : {5, 6}) {
         ASSERT_EQ(zdx_WaitToBeginFrame(index), zdxResult_Success);
         ASSERT_EQ(zdx_BeginFrame2(index), zdxResult_Success);
-        ASSERT_EQ(End(index, {EyeSubmit(index)}), zdxResult_Success);
+        ASSERT_EQ(EndFrame(index, {EyeSubmit(index)}), zdxResult_Success);
     }
     const FrameCalls before = CountFrameCalls();
     const zdxLayerSubmit eye = EyeSubmit(7);
@@ -253,24 +248,18 @@ TEST_F(ValidCallers, LayersOfSizeZeroAreTakenAndLeftOutOfTheFrame) {
     EXPECT_THAT(m_log.Errors(), testing::IsEmpty());
 
     // A queued quad hidden in the same way.
-    const auto runMergedFrame = [&] {
-        BeginFrame();
-        zdxLayerSubmit eye = Submit(m_eyeLayer);
-        eye.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
-        return EndFrame({eye});
-    };
     int32_t queuedId = 0;
     const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
     for (int frame = 0; frame < 2 && queuedId <= 0; ++frame) {
         ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &queuedId), zdxResult_Success);
-        ASSERT_EQ(runMergedFrame(), zdxResult_Success);
+        ASSERT_EQ(RunMergedFrame(), zdxResult_Success);
     }
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &queuedId), zdxResult_Success);
     ASSERT_GT(queuedId, 0);
     const zdxPosef pose{{0, 0, 0, 1}, {0, 0, -2}};
     for (const auto& [size, shownRecords] : {std::pair{zdxVector3f{1, 1, 0}, 2u}, {zdxVector3f{0, 0, 0}, 0u}}) {
         ASSERT_EQ(zdx_EnqueueSubmitLayer(0, nullptr, nullptr, queuedId, 0, &pose, &size, 0), zdxResult_Success);
-        EXPECT_EQ(runMergedFrame(), zdxResult_Success);
+        EXPECT_EQ(RunMergedFrame(), zdxResult_Success);
         EXPECT_EQ(Sim::LastFrame().layers.size(), 1 + shownRecords) << "a queued quad of size " << size.x;
     }
     EXPECT_THAT(TakeViolationTexts(), testing::IsEmpty());

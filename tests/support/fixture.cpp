@@ -154,6 +154,13 @@ zdxResult HeadsetTest::EndFrame(int32_t frameIndex, const std::vector<zdxLayerSu
     return zdx_EndFrame4(frameIndex, pointers.data(), static_cast<int32_t>(pointers.size()), nullptr);
 }
 
+zdxResult HeadsetTest::RunMergedFrame() {
+    BeginFrame();
+    zdxLayerSubmit eyes = Submit(m_eyeLayer);
+    eyes.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
+    return EndFrame({eyes});
+}
+
 void HeadsetTest::RunFrame(std::vector<zdxLayerSubmit> others) {
     BeginFrame();
     others.insert(others.begin(), Submit(m_eyeLayer));

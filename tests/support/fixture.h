@@ -76,6 +76,8 @@ protected:
     static zdxResult EndFrame(int32_t frameIndex, const std::vector<zdxLayerSubmit>& submits);
     // A whole frame, with m_eyeLayer and then the others.
     void RunFrame(std::vector<zdxLayerSubmit> others = {});
+    // A whole frame of m_eyeLayer alone, which asks for the queued layers; answers as its end did.
+    zdxResult RunMergedFrame();
 
     // Drains the library's queue. The library fills it during frames.
     static std::vector<Event> PollEvents();
