@@ -103,12 +103,12 @@ ZDX_API zdxResult zdx_GetEyeGazesState(zdxStateSource stateSource, int32_t frame
 
 // ---- Not offered
 
-// Always Unsupported.
+// Always Unsupported. `enable` is true for any value but 0.
 ZDX_API zdxResult zdx_FeatureFidelitySetFeatureEnable(int32_t feature, zdxBool enable);
 ZDX_API zdxResult zdx_FeatureFidelitySetFeatureFidelity(int32_t feature, int32_t fidelity);
 ZDX_API zdxResult zdx_FeatureFidelityGetFeatureState(int32_t feature, bool* enabled, int32_t* fidelity);
 
-// The getters write false; the setter gives WrongState.
+// The getters write false; the setter gives WrongState. `enable` is true for any value but 0.
 ZDX_API zdxResult zdx_GetLocalDimmingSupported(zdxBool* supported);
 ZDX_API zdxResult zdx_GetLocalDimming(zdxBool* enabled);
 ZDX_API zdxResult zdx_SetLocalDimming(zdxBool enable);

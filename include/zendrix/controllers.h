@@ -152,7 +152,7 @@ typedef struct zdxHapticsPcmVibration {
     uint32_t Padding0;
     const float* Buffer;
     float SampleRateHz;
-    zdxBool Append;             // Exactly 1: play after what is already playing instead of replacing it.
+    zdxBool Append;             // Exactly 1 (2 is false): play after what is already playing instead of replacing it.
     uint32_t* SamplesConsumed;  // Receives how many samples the runtime took.
 } zdxHapticsPcmVibration;
 ZDX_ASSERT_SIZE(zdxHapticsPcmVibration, 32);

@@ -87,7 +87,7 @@ ZDX_ASSERT_OFFSET(zdxVirtualKeyboardLocationInfo, Scale, 32);
 #pragma pack(push, 4)
 typedef struct zdxVirtualKeyboardModelVisibility {
     uint64_t ModelKey;
-    zdxBool Visible;
+    zdxBool Visible;  // Any value but 0 is true.
 } zdxVirtualKeyboardModelVisibility;
 #pragma pack(pop)
 ZDX_ASSERT_SIZE(zdxVirtualKeyboardModelVisibility, 12);
@@ -166,7 +166,15 @@ ZDX_ASSERT_OFFSET(zdxVirtualKeyboardTextureData, Buffer, 16);
 
 // ---- Tracked keyboard
 
-// The keyboard that the system knows, or an all-zero record if there is none. `queryFlags` are the runtime's own.
+// Where a description looks for keyboards; the runtime may know other bits.
+typedef uint32_t zdxKeyboardQueryFlags;
+enum {
+    zdxKeyboardQueryFlag_Local = 0x2,   // the keyboards of this system
+    zdxKeyboardQueryFlag_Remote = 0x4,  // remote ones
+};
+
+// The keyboard that the system knows, or an all-zero record if there is none. `queryFlags` are the runtime's own, and
+// must hold zdxKeyboardQueryFlag_Local, zdxKeyboardQueryFlag_Remote or both. InvalidArgument: flags with neither.
 // Failure: no session, the headset does not track keyboards, or the runtime failed.
 ZDX_API zdxResult zdx_GetSystemKeyboardDescription(uint32_t queryFlags, zdxKeyboardDescription* description);
 

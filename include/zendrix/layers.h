@@ -178,7 +178,8 @@ ZDX_ASSERT_SIZE(zdxLayerSubmitShape, 72);
 // that is not inside the texture, a normalized rectangle outside 0 to 1, a texture scale of 0, a pose that is not
 // finite or whose orientation is not of unit length (within 1%), a colour that is not finite, a size that is negative
 // or not finite, a radius that is negative or not a number, eye fields of view that are not finite, and for eye
-// buffers with depth, distances that are negative, not finite or equal. The booleans are true for any value but 0.
+// buffers with depth, distances that are negative or not a number, or a far distance equal to the near (a far distance
+// of 0 is infinity). UseNormalizedRects and BlendFactorOverride are true for any value but 0.
 // A layer of size 0, and an eye whose viewport (or the part of it that a normalized rectangle picks) holds no pixel,
 // show nothing and are left out of the frame; an eye buffer is left out when either eye shows nothing. A cylinder
 // radius of 0 or +infinity is an infinite cylinder.
@@ -193,15 +194,16 @@ typedef struct zdxLayerSubmit {
     zdxVector4f ColorScale;
     zdxVector4f ColorOffset;
 
-    // From 1.34. With UseNormalizedRects only a part of the viewport is shown, on the matching part of the shape.
+    // From 1.34. With UseNormalizedRects (any value but 0) only a part of the viewport is shown, on the matching part
+    // of the shape.
     zdxBool UseNormalizedRects;
     zdxRectf NormalizedRect[zdxEye_Count];
     zdxVector4f TextureScaleOffset[zdxEye_Count];  // Scale x, scale y, offset x, offset y.
 
     zdxBool HasColorScaleOffset;  // Set by the library on queued submits; not read from the engine.
 
-    // From 1.72. The override marks a layer other than the eye buffers as having premultiplied alpha; the factors
-    // themselves are only carried.
+    // From 1.72. The override (any value but 0) marks a layer other than the eye buffers as having premultiplied
+    // alpha; the factors themselves are only carried.
     zdxBool BlendFactorOverride;
     zdxBlendFactor SrcBlendFactor;
     zdxBlendFactor DstBlendFactor;
@@ -352,12 +354,12 @@ ZDX_API zdxResult zdx_GetViewportStencil(zdxEye eye, zdxStencilType stencilType,
 
 // ---- Colour and alpha
 
-// Whether the colours in the eye buffers are already multiplied by their alpha. On by default.
+// Whether the colours in the eye buffers are already multiplied by their alpha (any value but 0). On by default.
 ZDX_API zdxResult zdx_SetEyeFovPremultipliedAlphaMode(zdxBool enabled);
 ZDX_API zdxResult zdx_GetEyeFovPremultipliedAlphaMode(zdxBool* enabled);
 
 // The colour scale and offset for later frames that end with zdx_EndFrame: for the eye buffers and, if
-// `applyToAllLayers` is exactly 1, for the queued layers that have none. With zdx_EndFrame4 each submit has its own.
+// `applyToAllLayers` is exactly 1 (2 is false), for the queued layers that have none. With zdx_EndFrame4 each submit has its own.
 // InvalidArgument: a component that is not finite; the setting stays as it was.
 ZDX_API zdxResult zdx_SetColorScaleAndOffset(const zdxVector4f* scale, const zdxVector4f* offset,
                                              zdxBool applyToAllLayers);
@@ -367,17 +369,17 @@ ZDX_API zdxResult zdx_SetColorScaleAndOffset(const zdxVector4f* scale, const zdx
 // Always writes true; the setters tell whether the runtime can do it.
 ZDX_API zdxResult zdx_GetTiledMultiResSupported(zdxBool* supported);
 
-// The foveation level, and whether the runtime may vary it with the load (exactly 1). A change reaches the eye-buffer
-// layers that exist at that moment; while foveation is eye-tracked, only at the next zdx_SetFoveationEyeTracked.
-// OperationFailed: the runtime has no foveation or refused, or there is no session yet (the first layer makes it), and
-// the settings stay as they were. WrongState: it cannot apply foveation to textures.
+// The foveation level, and whether the runtime may vary it with the load (any value but 0, read back as 1). A change
+// reaches the eye-buffer layers that exist at that moment; while foveation is eye-tracked, only at the next
+// zdx_SetFoveationEyeTracked. OperationFailed: the runtime has no foveation or refused, or there is no session yet (the
+// first layer makes it), and the settings stay as they were. WrongState: it cannot apply foveation to textures.
 ZDX_API zdxResult zdx_GetTiledMultiResLevel(zdxTiledMultiResLevel* level);
 ZDX_API zdxResult zdx_SetTiledMultiResLevel(zdxTiledMultiResLevel level);
 ZDX_API zdxResult zdx_GetTiledMultiResDynamic(zdxBool* dynamic);
 ZDX_API zdxResult zdx_SetTiledMultiResDynamic(zdxBool dynamic);
 
-// Whether foveation can, and does, follow the user's gaze. The setter gives WrongState when the headset cannot do it or
-// there is no session yet, and OperationFailed when the runtime refuses.
+// Whether foveation can, and does, follow the user's gaze (any value but 0). The setter gives WrongState when the
+// headset cannot do it or there is no session yet, and OperationFailed when the runtime refuses.
 ZDX_API zdxResult zdx_GetFoveationEyeTrackedSupported(zdxBool* supported);
 ZDX_API zdxResult zdx_GetFoveationEyeTracked(zdxBool* enabled);
 ZDX_API zdxResult zdx_SetFoveationEyeTracked(zdxBool enabled);

@@ -103,7 +103,8 @@ ZDX_API zdxResult zdx_ConvertPoseToCameraSpace(int32_t index, const zdxPosef* po
 // Writes the identity pose.
 ZDX_API zdxResult zdx_GetExternalCameraCalibrationRawPose(int32_t index, zdxPosef* pose);
 
-// Replace a camera's field of view, or fix it at a pose; with `use` false they undo that, and the pointer may be null.
+// Replace a camera's field of view, or fix it at a pose; with `use` false (0; any other value is true) they undo that,
+// and the pointer may be null.
 // An override stays with its index when the runtime reorders the cameras. InvalidArgument: a field of view that is not
 // finite, or a pose that is not finite or not of unit length.
 ZDX_API zdxResult zdx_OverrideExternalCameraFov(int32_t index, zdxBool use, const zdxFovf* fov);

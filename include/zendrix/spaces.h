@@ -178,7 +178,8 @@ ZDX_API zdxResult zdx_DestroySpace(uint64_t* space);
 ZDX_API zdxResult zdx_EnumerateSpaceSupportedComponents(const uint64_t* space, uint32_t capacity, uint32_t* count,
                                                         zdxSpaceComponentType* components);
 
-// Asks to switch a component on or off. Completed by zdxEventType_SpaceSetStatusComplete.
+// Asks to switch a component on or off (`enable`: any value but 0 is on). Completed by
+// zdxEventType_SpaceSetStatusComplete.
 ZDX_API zdxResult zdx_SetSpaceComponentStatus(const uint64_t* space, zdxSpaceComponentType type, zdxBool enable,
                                               double timeoutSeconds, uint64_t* requestId);
 

@@ -173,6 +173,7 @@ ZDX_API zdxResult zdx_GetBoundaryDimensions2(zdxBoundaryType boundaryType, zdxVe
 ZDX_API zdxResult zdx_GetSystemVSyncCount2(int32_t* count);
 ZDX_API zdxResult zdx_SetSystemVSyncCount2(int32_t count);
 
+// `inhibit` is true for any value but 0.
 ZDX_API zdxResult zdx_SetInhibitSystemUX2(zdxBool inhibit);
 
 // ---- Fixed answers
@@ -207,7 +208,8 @@ ZDX_API zdxResult zdx_SetupDisplayObjects2(void* reserved0, void* reserved1, voi
 
 // ---- Not offered
 
-// Always Unsupported; nothing is written.
+// Always Unsupported; nothing is written. Of their booleans, `isEditor` is true only when it is exactly 1 (2 is
+// false), the others for any value but 0.
 ZDX_API zdxResult zdx_GetSystemVolume2(float* volume);
 ZDX_API zdxResult zdx_GetSystemHeadphonesPresent2(zdxBool* present);
 ZDX_API zdxResult zdx_GetSystemBatteryStatus2(zdxBatteryStatus* status);

@@ -13,6 +13,8 @@ ZDX_EXTERN_C_BEGIN
 ZDX_API zdxResult zdx_GetTrackingOrientationSupported2(zdxBool* supported);
 ZDX_API zdxResult zdx_GetTrackingPositionSupported2(zdxBool* supported);
 
+// The setters of this part take any value but 0 for true.
+//
 // On by default. While it is off, zdx_Update3 gives the eyes the identity orientation.
 ZDX_API zdxResult zdx_GetTrackingOrientationEnabled2(zdxBool* enabled);
 ZDX_API zdxResult zdx_SetTrackingOrientationEnabled2(zdxBool enabled);
@@ -55,7 +57,7 @@ ZDX_API zdxResult zdx_GetNodePositionTracked2(zdxNode node, zdxBool* tracked);
 ZDX_API zdxResult zdx_GetNodePositionValid(zdxNode node, zdxBool* valid);
 
 // Switches position tracking on for zdxNode_Head, and does nothing for the hands. InvalidArgument: any other node, or
-// `tracked` is false.
+// `tracked` is false (0; any other value is true).
 ZDX_API zdxResult zdx_SetNodePositionTracked2(zdxNode node, zdxBool tracked);
 
 // A node's pose and motion; the default pose state for an unknown node. The head and the centre eye lie midway between

@@ -61,7 +61,9 @@ enum {
 };
 
 // The library writes only 0 and 1. It takes any value but 0 for true, except in the oldest functions (legacy.h and
-// the queued layers), which take only 1 for true and any other value for false.
+// the queued layers) and where a comment says "exactly 1" (the applyToAllLayers of zdx_SetColorScaleAndOffset, the
+// isEditor of zdx_SetAppEngineInfo2, the Append of zdxHapticsPcmVibration): those take only 1 for true, and any other
+// value, 2 as well, for false.
 typedef int32_t zdxBool;
 enum {
     zdxBool_False = 0,

@@ -40,7 +40,7 @@ typedef struct zdxControllerState2 {
 ZDX_ASSERT_SIZE(zdxControllerState2, 64);
 ZDX_ASSERT_OFFSET(zdxControllerState2, Reserved2D, 48);
 
-// ---- Actions: true when the wrapped function succeeded
+// ---- Actions: true when the wrapped function succeeded. Their booleans follow the wrapped function's rule.
 
 ZDX_API zdxBool zdx_Shutdown(void);
 ZDX_API zdxBool zdx_DestroyDistortionWindow(void);

@@ -22,7 +22,10 @@ XrResult QuerySystemTrackedKeyboardZQ(XrSession session, const XrKeyboardTrackin
                                       XrKeyboardDescriptionZQ* description) {
     Get<Session>(session);
     TrackedKeyboard& keyboard = SupportedKeyboard();
-    keyboard.lastQueryFlags = Checked(query, XR_TYPE_KEYBOARD_TRACKING_QUERY_ZQ).flags;
+    const XrKeyboardTrackingQueryFlagsZQ flags = Checked(query, XR_TYPE_KEYBOARD_TRACKING_QUERY_ZQ).flags;
+    Require((flags & (XR_KEYBOARD_TRACKING_QUERY_LOCAL_BIT_ZQ | XR_KEYBOARD_TRACKING_QUERY_REMOTE_BIT_ZQ)) != 0,
+            "a keyboard query names neither local nor remote keyboards");
+    keyboard.lastQueryFlags = flags;
     Checked(description) = keyboard.description;
     return XR_SUCCESS;
 }

@@ -1,6 +1,8 @@
+#include "util/base/checks.h"
 #include "yot_plugin/export.h"
 
 using namespace Yot::Plugin;
+using Yot::Util::IsTrue;
 
 zdxResult zdx_GetBodyTrackingSupported(zdxBool* supported) {
     return Query(supported, &Compositor::GetBodyTrackingSupported);
@@ -63,7 +65,7 @@ zdxResult zdx_GetEyeGazesState(zdxStateSource stateSource, int32_t frameIndex, z
 }
 
 zdxResult zdx_FeatureFidelitySetFeatureEnable(int32_t feature, zdxBool enable) {
-    return Call(&Compositor::FeatureFidelitySetFeatureEnable, feature, enable != zdxBool_False);
+    return Call(&Compositor::FeatureFidelitySetFeatureEnable, feature, IsTrue(enable));
 }
 
 zdxResult zdx_FeatureFidelitySetFeatureFidelity(int32_t feature, int32_t fidelity) {
@@ -83,5 +85,5 @@ zdxResult zdx_GetLocalDimming(zdxBool* enabled) {
 }
 
 zdxResult zdx_SetLocalDimming(zdxBool enable) {
-    return Call(&Compositor::SetLocalDimming, enable != zdxBool_False);
+    return Call(&Compositor::SetLocalDimming, IsTrue(enable));
 }

@@ -171,7 +171,7 @@ zdxResult zdx_GetViewportStencil(zdxEye eye, zdxStencilType stencilType, float* 
 }
 
 zdxResult zdx_SetEyeFovPremultipliedAlphaMode(zdxBool enabled) {
-    return Call(&Compositor::SetEyeFovPremultipliedAlphaMode, enabled != zdxBool_False);
+    return Call(&Compositor::SetEyeFovPremultipliedAlphaMode, IsTrue(enabled));
 }
 
 zdxResult zdx_GetEyeFovPremultipliedAlphaMode(zdxBool* enabled) {
@@ -184,7 +184,7 @@ zdxResult zdx_SetColorScaleAndOffset(const zdxVector4f* scale, const zdxVector4f
         // Every later frame's colours are made of them.
         RETURN_IF_REFUSED(CheckFields(
             function, {{"scale", [&] { return IsFinite(*scale); }}, {"offset", [&] { return IsFinite(*offset); }}}));
-        return compositor.SetColorScaleAndOffset(scale, offset, IsTrue(applyToAllLayers));
+        return compositor.SetColorScaleAndOffset(scale, offset, IsExactlyTrue(applyToAllLayers));
     });
 }
 

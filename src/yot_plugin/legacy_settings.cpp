@@ -1,5 +1,6 @@
 // The oldest functions that read and write settings and status: one by one, as bits of a word, or by key.
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "util/base/checks.h"
@@ -56,8 +57,8 @@ zdxBool Write(T value) {
     return Try(Setter, value);
 }
 
-/// A bit of a word, or a value with a key. Without `write` it is read-only. A value that `accepts` refuses would make
-/// later frames fail, and is not written.
+/// A bit of a word, or a value with a key. Without `write` it is read-only. A value that `accepts` refuses (without
+/// it, one that is not finite) would make later frames fail, and is not written.
 template <class T>
 struct Property {
     uint32_t id;
@@ -81,8 +82,10 @@ constexpr Property<T> Checked(uint32_t id) {
     return {id, Read<T, Getter>, Write<T, Setter>, Accepts};
 }
 
-bool KeepsEyePixels(float viewportScale) {
-    return ValueOr(true, &Compositor::KeepsEyePixels, viewportScale);
+/// The viewport scale is used clamped to 0 to 1, so any number is one, even an infinite one. Whether it leaves the eyes
+/// a pixel depends on the eye textures of each frame, and is judged there.
+bool IsNumber(float viewportScale) {
+    return !std::isnan(viewportScale);
 }
 
 template <Switch Setting>
@@ -133,7 +136,7 @@ constexpr Property<float> kFloats[] = {
     Writable<float, &Compositor::GetFloatProperty10, &Compositor::SetFloatProperty10>(zdxFloatKey_Property10),
     Writable<float, &Compositor::GetUserIPD, &Compositor::SetUserIPD>(zdxFloatKey_UserIPD),
     Writable<float, &Compositor::GetEyeTextureScale, &Compositor::SetEyeTextureScale>(zdxFloatKey_EyeTextureScale),
-    Checked<float, &Compositor::GetEyeViewportScale, &Compositor::SetEyeViewportScale, KeepsEyePixels>(
+    Checked<float, &Compositor::GetEyeViewportScale, &Compositor::SetEyeViewportScale, IsNumber>(
         zdxFloatKey_EyeViewportScale),
     ReadOnly<float, &Compositor::GetSystemDisplayFrequency>(zdxFloatKey_SystemDisplayFrequency),
 };
@@ -197,8 +200,7 @@ zdxBool SetFloat(const char* function, const char* field, zdxFloatKey key, float
     }
     // The scales size the eye buffers and their viewports, so a value that is not finite never gets that far.
     const zdxResult checked = CheckFields(
-        function,
-        {{field, [&] { return IsFinite(value) && (property->accepts == nullptr || property->accepts(value)); }}});
+        function, {{field, [&] { return property->accepts != nullptr ? property->accepts(value) : IsFinite(value); }}});
     return checked >= 0 ? property->write(value) : zdxBool_False;
 }
 
@@ -222,7 +224,7 @@ zdxBool zdx_GetEyeTextureShared() {
 }
 
 zdxBool zdx_SetEyeTextureShared(zdxBool shared) {
-    return Try(Turn<&LegacySettings::eyeTextureShared>, shared == zdxBool_True);
+    return Try(Turn<&LegacySettings::eyeTextureShared>, IsExactlyTrue(shared));
 }
 
 zdxBool zdx_GetEyeTextureFlippedY() {
@@ -230,7 +232,7 @@ zdxBool zdx_GetEyeTextureFlippedY() {
 }
 
 zdxBool zdx_SetEyeTextureFlippedY(zdxBool flippedY) {
-    return Try(Turn<&LegacySettings::eyeTextureFlippedY>, flippedY == zdxBool_True);
+    return Try(Turn<&LegacySettings::eyeTextureFlippedY>, IsExactlyTrue(flippedY));
 }
 
 zdxBool zdx_GetAppMonoscopic() {
@@ -238,7 +240,7 @@ zdxBool zdx_GetAppMonoscopic() {
 }
 
 zdxBool zdx_SetAppMonoscopic(zdxBool monoscopic) {
-    return Try(Turn<&LegacySettings::appMonoscopic>, monoscopic == zdxBool_True);
+    return Try(Turn<&LegacySettings::appMonoscopic>, IsExactlyTrue(monoscopic));
 }
 
 zdxBool zdx_GetAppSRGB() {
@@ -246,7 +248,7 @@ zdxBool zdx_GetAppSRGB() {
 }
 
 zdxBool zdx_SetAppSRGB(zdxBool srgb) {
-    return Try(Turn<&LegacySettings::appSRGB>, srgb == zdxBool_True);
+    return Try(Turn<&LegacySettings::appSRGB>, IsExactlyTrue(srgb));
 }
 
 zdxResult zdx_GetAppAsymmetricFov(uint32_t* asymmetricFov) {
@@ -254,7 +256,7 @@ zdxResult zdx_GetAppAsymmetricFov(uint32_t* asymmetricFov) {
 }
 
 zdxResult zdx_SetAppAsymmetricFov(zdxBool asymmetricFov) {
-    return Call(Turn<&LegacySettings::appAsymmetricFov>, asymmetricFov == zdxBool_True);
+    return Call(Turn<&LegacySettings::appAsymmetricFov>, IsExactlyTrue(asymmetricFov));
 }
 
 zdxBool zdx_GetEyeTextureArrayEnabled() {
@@ -262,7 +264,7 @@ zdxBool zdx_GetEyeTextureArrayEnabled() {
 }
 
 zdxBool zdx_SetEyeTextureArrayEnabled(zdxBool enabled) {
-    return Try(&Compositor::SetEyeTextureArrayEnabled, enabled == zdxBool_True);
+    return Try(&Compositor::SetEyeTextureArrayEnabled, IsExactlyTrue(enabled));
 }
 
 zdxBool zdx_GetEyeOcclusionMeshEnabled() {
@@ -270,7 +272,7 @@ zdxBool zdx_GetEyeOcclusionMeshEnabled() {
 }
 
 zdxBool zdx_SetEyeOcclusionMeshEnabled(zdxBool enabled) {
-    return Try(&Compositor::SetEyeOcclusionMeshEnabled, enabled == zdxBool_True);
+    return Try(&Compositor::SetEyeOcclusionMeshEnabled, IsExactlyTrue(enabled));
 }
 
 float zdx_GetEyeTextureScale() {
@@ -307,12 +309,9 @@ zdxBool zdx_SetDesiredEyeTextureFormat(zdxTextureFormat format) {
 
 zdxResult zdx_SetDepthProjInfo(float depthNear, float depthFar, zdxBool enabled) {
     // They become the depth distances of the eye buffers of every later frame. A far distance of 0 is infinity.
-    RETURN_IF_REFUSED(CheckFields(__func__, {{"depthNear", [&] { return IsFinite(depthNear) && depthNear >= 0; }},
-                                             {"depthFar", [&] {
-                                                  return IsFinite(depthFar) && depthFar >= 0 &&
-                                                         (depthFar == 0 || depthFar != depthNear);
-                                              }}}));
-    return Call(&Compositor::SetDepthCompositingInfo, depthNear, depthFar, enabled == zdxBool_True);
+    RETURN_IF_REFUSED(CheckFields(__func__, {{"depthNear", [&] { return IsDistance(depthNear); }},
+                                             {"depthFar", [&] { return IsDepthRange(depthNear, depthFar); }}}));
+    return Call(&Compositor::SetDepthCompositingInfo, depthNear, depthFar, IsExactlyTrue(enabled));
 }
 
 zdxResult zdx_SetDepthCompositingInfo(float depthNear, float depthFar, zdxBool enabled) {

@@ -131,13 +131,13 @@ zdxResult zdx_GetExternalCameraCalibrationRawPose(int32_t index, zdxPosef* pose)
 }
 
 zdxResult zdx_OverrideExternalCameraFov(int32_t index, zdxBool use, const zdxFovf* fov) {
-    const bool used = use != zdxBool_False;
+    const bool used = IsTrue(use);
     RETURN_IF_REFUSED(CheckFields(__func__, {{"fov", [&] { return !used || fov == nullptr || IsFinite(*fov); }}}));
     return CallCameraIf(!used || fov != nullptr, index, &MxrManager::OverrideFov, used, fov);
 }
 
 zdxResult zdx_OverrideExternalCameraStaticPose(int32_t index, zdxBool use, const zdxPosef* pose) {
-    const bool used = use != zdxBool_False;
+    const bool used = IsTrue(use);
     RETURN_IF_REFUSED(CheckFields(__func__, {{"pose", [&] { return !used || pose == nullptr || IsValid(*pose); }}}));
     const zdxPosef unit = pose != nullptr ? NormalizeOrientation(*pose) : zdxPosef{};
     return CallCameraIf(!used || pose != nullptr, index, &MxrManager::OverrideStaticPose, used,

@@ -1,5 +1,6 @@
 #include <bit>
 
+#include "util/base/checks.h"
 #include "yot_plugin/export.h"
 
 using namespace Yot::Plugin;
@@ -40,10 +41,10 @@ zdxResult zdx_EnqueueSubmitLayer2(zdxQueuedLayerFlags flags, void* /*reserved0*/
              .pose = *pose,
              .size = *size,
              .queueIndex = queueIndex,
-             .useNormalizedRects = useNormalizedRects == zdxBool_True,
+             .useNormalizedRects = IsExactlyTrue(useNormalizedRects),
              .normalizedRects = {std::bit_cast<zdxRectf>(rects[0]), std::bit_cast<zdxRectf>(rects[1])},
              .textureScaleOffsets = {rects[2], rects[3]},
-             .colorGiven = colorGiven == zdxBool_True,
+             .colorGiven = IsExactlyTrue(colorGiven),
              .colorScale = *colorScale,
              .colorOffset = *colorOffset});
     });

@@ -159,7 +159,7 @@ zdxResult zdx_SetSystemVSyncCount2(int32_t count) {
 }
 
 zdxResult zdx_SetInhibitSystemUX2(zdxBool inhibit) {
-    return Call(&Compositor::SetInhibitSystemUX, inhibit != zdxBool_False);
+    return Call(&Compositor::SetInhibitSystemUX, IsTrue(inhibit));
 }
 
 // Fixed answers
@@ -263,12 +263,12 @@ zdxResult zdx_ShowSystemUI2() {
 }
 
 zdxResult zdx_SetAppCPUPriority2(zdxBool priority) {
-    return Call(&Compositor::SetAppCPUPriority, priority != zdxBool_False);
+    return Call(&Compositor::SetAppCPUPriority, IsTrue(priority));
 }
 
 zdxResult zdx_SetAppEngineInfo2(const char* engineName, const char* engineVersion, zdxBool isEditor) {
     return CallIf(AllGiven(engineName, engineVersion), [&](Compositor& compositor) {
-        return compositor.SetAppEngineInfo(engineName, engineVersion, IsTrue(isEditor));
+        return compositor.SetAppEngineInfo(engineName, engineVersion, IsExactlyTrue(isEditor));
     });
 }
 
@@ -305,7 +305,7 @@ zdxResult zdx_GetBoundaryVisible2(zdxBool* visible) {
 }
 
 zdxResult zdx_SetBoundaryVisible2(zdxBool visible) {
-    return Call(&Compositor::SetBoundaryVisible, visible != zdxBool_False);
+    return Call(&Compositor::SetBoundaryVisible, IsTrue(visible));
 }
 
 zdxResult zdx_SetThreadPerformance() {

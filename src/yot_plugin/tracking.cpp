@@ -18,7 +18,7 @@ zdxResult zdx_GetTrackingOrientationEnabled2(zdxBool* enabled) {
 }
 
 zdxResult zdx_SetTrackingOrientationEnabled2(zdxBool enabled) {
-    return Call(&Compositor::SetTrackingOrientationEnabled, enabled != zdxBool_False);
+    return Call(&Compositor::SetTrackingOrientationEnabled, IsTrue(enabled));
 }
 
 zdxResult zdx_GetTrackingPositionEnabled2(zdxBool* enabled) {
@@ -26,7 +26,7 @@ zdxResult zdx_GetTrackingPositionEnabled2(zdxBool* enabled) {
 }
 
 zdxResult zdx_SetTrackingPositionEnabled2(zdxBool enabled) {
-    return Call(&Compositor::SetTrackingPositionEnabled, enabled != zdxBool_False);
+    return Call(&Compositor::SetTrackingPositionEnabled, IsTrue(enabled));
 }
 
 zdxResult zdx_GetTrackingIPDEnabled2(zdxBool* enabled) {
@@ -34,7 +34,7 @@ zdxResult zdx_GetTrackingIPDEnabled2(zdxBool* enabled) {
 }
 
 zdxResult zdx_SetTrackingIPDEnabled2(zdxBool enabled) {
-    return Call(&Compositor::SetTrackingIPDEnabled, enabled != zdxBool_False);
+    return Call(&Compositor::SetTrackingIPDEnabled, IsTrue(enabled));
 }
 
 zdxResult zdx_GetTrackingOriginType2(zdxTrackingOrigin* origin) {
@@ -78,7 +78,7 @@ zdxResult zdx_GetNodePositionValid(zdxNode node, zdxBool* valid) {
 }
 
 zdxResult zdx_SetNodePositionTracked2(zdxNode node, zdxBool tracked) {
-    return CallIf(tracked != zdxBool_False, &Compositor::SetNodePositionTracked, node, true);
+    return CallIf(IsTrue(tracked), &Compositor::SetNodePositionTracked, node, true);
 }
 
 zdxResult zdx_GetNodePoseState3(zdxStateSource stateSource, int32_t frameIndex, zdxNode node,

@@ -506,6 +506,12 @@ TEST_F(BadFeatureValues, IdsThatTheRuntimeNeverGaveAreRefused) {
     const BadValue rows[] = {
         {"a keyboard id that no description gave", track(0x1234)},
         {"a keyboard id of ~0", track(~uint64_t{0})},
+        {"keyboard query flags that name neither local nor remote keyboards",
+         uncalled("xrQuerySystemTrackedKeyboardZQ",
+                  [] {
+                      zdxKeyboardDescription description{};
+                      return zdx_GetSystemKeyboardDescription(0x1, &description);
+                  })},
         {"a request id that no query made", retrieve(kMadeUp)},
         {"a request id whose results were taken in full", retrieve(taken)},
         {"a texture id that the keyboard never named",
@@ -549,6 +555,17 @@ TEST_F(BadFeatureValues, OfCamerasDoNotPoisonTheirPoses) {
              zdxPosef pose{};
              EXPECT_EQ(zdx_GetExternalCameraPose(0, &pose), zdxResult_Success);
              EXPECT_NEAR(Support::Length(pose.Orientation), 1, 1e-6);
+             return result;
+         },
+         zdxResult_Success},
+        {"an overriding orientation 0.5 % too long, which is read back at unit length",
+         [&] {
+             const zdxPosef long_{{0, 0, 0, 1.005f}, {0, 1, 2}};
+             const zdxResult result = zdx_OverrideExternalCameraStaticPose(0, zdxBool_True, &long_);
+             zdxPosef pose{};
+             EXPECT_EQ(zdx_GetExternalCameraPose(0, &pose), zdxResult_Success);
+             EXPECT_NEAR(Support::Length(pose.Orientation), 1, 1e-6);
+             EXPECT_EQ(zdx_OverrideExternalCameraStaticPose(0, zdxBool_False, nullptr), zdxResult_Success);
              return result;
          },
          zdxResult_Success},

@@ -124,6 +124,20 @@ TEST_F(BadValues, Submits) {
         {"an orientation of length 1.02", quadWith([](zdxLayerSubmit& s) {
              s.Pose.Orientation = {0, 0, 0, 1.02f};
          })},
+        {"an orientation 0.5 % too long, which reaches the headset at unit length",
+         [&] {
+             BeginFrame();
+             const zdxResult result = EndFrame(
+                 {Submit(m_eyeLayer), Changed(quad, [](zdxLayerSubmit& s) { s.Pose.Orientation = {0, 0, 0, 1.005f}; })});
+             for (const Sim::Layer& layer : Sim::LastFrame().layers) {
+                 if (layer.type == XR_TYPE_COMPOSITION_LAYER_QUAD) {
+                     EXPECT_NEAR(Support::Length(Support::ToZdx(layer.As<XrCompositionLayerQuad>().pose.orientation)), 1, 1e-6);
+                 }
+             }
+             EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3));
+             return result;
+         },
+         zdxResult_Success},
         {"a position that is not a number", quadWith([](zdxLayerSubmit& s) { s.Pose.Position.z = kNaN; })},
         {"an infinite size", quadWith([](zdxLayerSubmit& s) { s.Shape.Quad.Size.w = kInfinity; })},
         {"a size that is not a number", quadWith([](zdxLayerSubmit& s) { s.Shape.Quad.Size.h = kNaN; })},
@@ -197,15 +211,64 @@ TEST_F(BadValues, RecordsThatAreComputedFromSoundValues) {
     // Its aspect ratio, width over height, is below the smallest float.
     cylinder.Shape.Cylinder.Size = {1.4e-45f, 1e38f};
     cylinder.Shape.Cylinder.Radius = 1;
-    const BadValue rows[] = {
-        {"a cylinder whose aspect ratio underflows", [&] { return EndWith(cylinder); }},
+    // A quad near the largest float, whose part on the right pushes the position of that part beyond it.
+    zdxLayerSubmit quad = Submit(SetupLayer(zdxShape_Quad));
+    quad.Shape.Quad.Size = {3e38f, 1};
+    quad.Pose.Position.x = 3e38f;
+    quad.UseNormalizedRects = zdxBool_True;
+    for (const zdxEye eye : {zdxEye_Left, zdxEye_Right}) {
+        quad.NormalizedRect[eye] = {{0.5f, 0}, {0.5f, 1}};
+        quad.TextureScaleOffset[eye] = {1, 1, 0, 0};
+    }
+    const std::pair<BadValue, std::string> rows[] = {
+        {{"a cylinder whose aspect ratio underflows", [&] { return EndWith(cylinder); }},
+         "Layer " + std::to_string(cylinder.LayerId) + " is left out of the frame: invalid aspectRatio"},
+        {{"a quad whose part lies beyond the largest float", [&] { return EndWith(quad); }},
+         "Layer " + std::to_string(quad.LayerId) + " is left out of the frame: invalid pose"},
     };
-    for (const BadValue& row : rows) {
+    for (const auto& [row, line] : rows) {
         m_log.Clear();
         Expect(row);
-        EXPECT_THAT(m_log.Errors(), Contains(StartsWith("Layer " + std::to_string(cylinder.LayerId) +
-                                                        " is left out of the frame: invalid aspectRatio")));
+        EXPECT_THAT(m_log.Errors(), ElementsAre(StartsWith(line)));
     }
+}
+
+// A layer that the last check leaves out is logged once while it stays so, not at each frame, and again once it was
+// shown in between. Each layer has its own.
+TEST_F(BadValues, ALayerThatStaysBadIsLoggedOnce) {
+    const Support::TestLayer cylinderLayer = SetupLayer(zdxShape_Cylinder);
+    zdxLayerSubmit bad = Submit(cylinderLayer);
+    bad.Shape.Cylinder.Size = {1.4e-45f, 1e38f};  // an aspect ratio that underflows
+    bad.Shape.Cylinder.Radius = 1;
+    zdxLayerSubmit otherBad = Submit(SetupLayer(zdxShape_Cylinder));
+    otherBad.Shape.Cylinder = bad.Shape.Cylinder;
+    const std::string line = "Layer " + std::to_string(bad.LayerId) + " is left out of the frame: invalid aspectRatio";
+    const std::string otherLine =
+        "Layer " + std::to_string(otherBad.LayerId) + " is left out of the frame: invalid aspectRatio";
+    const auto frameWith = [&](std::vector<zdxLayerSubmit> submits) {
+        submits.insert(submits.begin(), Submit(m_eyeLayer));
+        BeginFrame();
+        return EndFrame(submits);
+    };
+    m_log.Clear();
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(frameWith({bad}), zdxResult_InvalidArgument);
+        EXPECT_THAT(Sim::LastFrame().layers, SizeIs(1));
+    }
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, line), 1);
+    RunFrame();  // without the layer: that says nothing of it
+    EXPECT_EQ(frameWith({bad, otherBad}), zdxResult_InvalidArgument);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, line), 1);
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, otherLine), 1);
+
+    EXPECT_EQ(frameWith({Submit(cylinderLayer)}), zdxResult_Success);
+    EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3));
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(frameWith({bad, otherBad}), zdxResult_InvalidArgument);
+    }
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, line), 2) << "again, after it was shown";
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, otherLine), 1);
+    EXPECT_THAT(Sim::TakeViolations(), IsEmpty());
 }
 
 // The rectangle rule at its exact edges, in both axes: a viewport that ends at the image's edge is shown, and one that
@@ -242,6 +305,8 @@ TEST_F(BadValues, DepthOfEyeBuffers) {
         {"a negative far distance", eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthFar = -100; })},
         {"a far distance equal to the near",
          eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = s.Shape.EyeFov.DepthFar = 5; })},
+        {"an infinite near distance with a far distance of 0, which is infinity too",
+         eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = kInfinity, s.Shape.EyeFov.DepthFar = 0; })},
     };
     for (const BadValue& row : rows) {
         Expect(row);
@@ -453,13 +518,12 @@ TEST_F(BadValues, OldestFunctions) {
         {"a negative far distance", [] { return zdx_SetDepthProjInfo(0.1f, -100, zdxBool_True); }},
         {"equal distances", [] { return zdx_SetDepthProjInfo(5, 5, zdxBool_True); }},
         {"an eye texture scale that is not a number", [=] { return asResult(zdx_SetEyeTextureScale(kNaN)); }},
-        {"an infinite viewport scale", [=] { return asResult(zdx_SetEyeViewportScale(kInfinity)); }},
-        // Each leaves the eyes' viewports without a pixel, which every later legacy frame would hand the runtime.
-        {"a viewport scale of 0", [=] { return asResult(zdx_SetEyeViewportScale(0)); }},
-        {"a viewport scale of 1e-30", [=] { return asResult(zdx_SetEyeViewportScale(1e-30f)); }},
-        {"a viewport scale of -1", [=] { return asResult(zdx_SetEyeViewportScale(-1)); }},
-        // The eyes are 400 pixels wide: a 512th of that is less than a pixel.
-        {"a viewport scale of 1/512", [=] { return asResult(zdx_SetFloat(zdxFloatKey_EyeViewportScale, 1 / 512.0f)); }},
+        {"an infinite near distance with a far distance of 0, which is infinity too",
+         [] { return zdx_SetDepthProjInfo(kInfinity, 0, zdxBool_True); }},
+        // It is used clamped to 0 to 1, but a NaN is no number to clamp.
+        {"a viewport scale that is not a number", [=] { return asResult(zdx_SetEyeViewportScale(kNaN)); }},
+        {"a viewport scale by key that is not a number",
+         [=] { return asResult(zdx_SetFloat(zdxFloatKey_EyeViewportScale, kNaN)); }},
         {"a colour scale that is not a number",
          [] {
              const zdxVector4f scale{1, kNaN, 1, 1};
@@ -486,9 +550,13 @@ TEST_F(BadValues, OldestFunctions) {
     }
     EXPECT_EQ(zdx_GetEyeTextureScale(), 1);
     EXPECT_EQ(zdx_GetEyeViewportScale(), 1);
-    // The smallest scale that leaves the eyes a pixel.
-    EXPECT_TRUE(zdx_SetEyeViewportScale(1 / 256.0f));
-    EXPECT_EQ(zdx_GetEyeViewportScale(), 1 / 256.0f);
+    // Those outside 0 to 1 are taken as they are, and clamped where they are used.
+    for (const float scale : {1.5f, -0.5f, kInfinity, 1 / 512.0f}) {
+        EXPECT_TRUE(zdx_SetEyeViewportScale(scale));
+        EXPECT_EQ(zdx_GetEyeViewportScale(), scale);
+    }
+    // As is a far distance of infinity.
+    EXPECT_EQ(zdx_SetDepthProjInfo(0.1f, kInfinity, zdxBool_True), zdxResult_Success);
 }
 
 TEST_F(BadValues, HeadPoses) {

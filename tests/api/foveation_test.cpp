@@ -27,7 +27,7 @@ TEST_F(Foveation, ReachesOnlyTheColoursOfEyeLayers) {
     SetupLayer(zdxShape_Quad);
     SetupLayer(zdxShape_EyeFov, zdxLayout_Array);
     ASSERT_EQ(zdx_SetTiledMultiResLevel(zdxTiledMultiResLevel_Medium), zdxResult_Success);
-    ASSERT_EQ(zdx_SetTiledMultiResDynamic(zdxBool_True), zdxResult_Success);
+    ASSERT_EQ(zdx_SetTiledMultiResDynamic(2), zdxResult_Success);  // C's true of another value
 
     std::vector<std::optional<FoveationSettings>> applied;
     for (const Sim::SwapchainReport& swapchain : Sim::Swapchains()) {
@@ -37,6 +37,10 @@ TEST_F(Foveation, ReachesOnlyTheColoursOfEyeLayers) {
     EXPECT_THAT(applied, ElementsAre(wanted, wanted, std::nullopt, std::nullopt, std::nullopt, wanted));
     EXPECT_EQ(Ask(zdx_GetTiledMultiResDynamic), 1);
     EXPECT_EQ(Sim::LiveHandles("XrFoveationProfileZQ").size(), 1u);
+    // 1 is the same setting, which needs no new profile.
+    const uint64_t profiles = Sim::CallCount("xrCreateFoveationProfileZQ");
+    ASSERT_EQ(zdx_SetTiledMultiResDynamic(zdxBool_True), zdxResult_Success);
+    EXPECT_EQ(Sim::CallCount("xrCreateFoveationProfileZQ"), profiles);
 }
 
 TEST_F(Foveation, KeepsTheEnginesLevelAndSendsTheRuntimes) {

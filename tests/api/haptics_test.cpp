@@ -77,7 +77,7 @@ TEST_F(Haptics, EnvelopesAndWaveformsReachBothSides) {
         EXPECT_EQ(PlayWaveform(zdxController_BothHands, append), zdxResult_Success);
         played = TakePlayed();
         ASSERT_THAT(played, ElementsAre(Key(kLeftMain), Key(kRightMain)));
-        EXPECT_EQ(played[kRightMain].append, append != zdxBool_False) << "C writes true as any value but 0";
+        EXPECT_EQ(played[kRightMain].append, append == zdxBool_True) << "only exactly 1 appends";
         EXPECT_EQ(played[kRightMain].frequency, 1500);
         EXPECT_THAT(played[kRightMain].samples, ElementsAre(0.25f, 1));
         EXPECT_EQ(m_consumed, 2u);

@@ -46,7 +46,7 @@ TEST_F(TrackedKeyboard, IsDescribedOnlyIfItExists) {
     EXPECT_EQ(description.PresentationFlags, 3u);
 
     Sim::Script<Sim::TrackedKeyboard>()->description.flags = 0x4;
-    EXPECT_EQ(zdx_GetSystemKeyboardDescription(0, &description), zdxResult_Success);
+    EXPECT_EQ(zdx_GetSystemKeyboardDescription(zdxKeyboardQueryFlag_Remote, &description), zdxResult_Success);
     EXPECT_THAT((std::bit_cast<std::array<char, 160>>(description)), testing::Each(0));
 }
 
@@ -54,6 +54,8 @@ TEST_F(TrackedKeyboard, IsLocatedForEachFrameBetweenStartAndStop) {
     StartSession();
     EXPECT_EQ(ReadState(), zdxResult_WrongState);
     EXPECT_EQ(Start(), zdxResult_Success);
+    // The engine described no keyboard, so the library asked for those of this system to know the id.
+    EXPECT_EQ(Sim::Read<Sim::TrackedKeyboard>().lastQueryFlags, XR_KEYBOARD_TRACKING_QUERY_LOCAL_BIT_ZQ);
     EXPECT_EQ(zdx_StartKeyboardTracking(1), zdxResult_Success);
     EXPECT_EQ(Sim::CallCount("xrCreateKeyboardSpaceZQ"), 1u);
     RunFrame();

@@ -241,17 +241,72 @@ TEST_F(LegacyFrames, SizesAndPreviewsFollowTheScalesAndTheLayout) {
     const zdxSizei size = zdx_GetEyeTextureSize(zdxEye_Right);
     EXPECT_EQ((Numbers{size.w, size.h}), (Numbers{208, 224}));
 
-    // A scale that leaves the eye no pixel is refused, and the one before it stays.
+    // The viewport scale is used clamped to 0 to 1: -0.5 gives an empty rectangle, after the left eye and the gap.
     const std::pair<float, Numbers> cases[] = {
-        {1.5f, {224, 0, 208, 224}}, {0.5f, {128, 0, 104, 112}}, {-0.5f, {128, 0, 104, 112}}};
+        {1.5f, {224, 0, 208, 224}}, {0.5f, {128, 0, 104, 112}}, {-0.5f, {16, 0, 0, 0}}};
     zdxRecti rect{};
     for (const auto& [viewportScale, expected] : cases) {
-        EXPECT_EQ(zdx_SetEyeViewportScale(viewportScale), viewportScale > 0) << viewportScale;
+        EXPECT_TRUE(zdx_SetEyeViewportScale(viewportScale)) << viewportScale;
         EXPECT_TRUE(zdx_GetEyePreviewRect(zdxEye_Right, &rect));
         EXPECT_EQ(Of(rect), expected) << viewportScale;
     }
     EXPECT_FALSE(zdx_GetEyePreviewRect(2, &rect));
     EXPECT_FALSE(zdx_GetEyePreviewRect(zdxEye_Left, nullptr));
+}
+
+// The viewport scale is judged against the eye textures of each frame: one above 0 that leaves an eye of them no
+// pixel, in either direction, leaves the eyes out of the frame, and that is said once while it lasts. A scale of 0 or
+// below hides them, as the engine asked, and says nothing.
+TEST_F(LegacyFrames, AViewportScaleThatLeavesAnEyeNoPixelLeavesTheEyesOut) {
+    Start();
+    constexpr zdxSizei kRecommended{400, 432};
+    struct Row {
+        const char* name;
+        zdxSizei textures;
+        float scale;
+        bool shown;
+        bool logged;
+    };
+    const Row rows[] = {
+        {"recommended eyes at 1/256", kRecommended, 1 / 256.0f, true, false},
+        {"recommended eyes at 1/410, less than a pixel wide", kRecommended, 1 / 410.0f, false, true},
+        {"recommended eyes at 1/90", kRecommended, 1 / 90.0f, true, false},
+        {"small eyes at 1/90, less than a pixel high", kEyeSize, 1 / 90.0f, false, true},
+        {"small eyes at 1/64", kEyeSize, 1 / 64.0f, true, false},
+        {"a scale of 0, which hides them", kEyeSize, 0, false, false},
+        {"a scale of -0.5, used as 0", kEyeSize, -0.5f, false, false},
+        {"a scale of 1.5, used as 1", kEyeSize, 1.5f, true, false},
+    };
+    const auto showFrames = [&](size_t layers) {
+        for (int frame = 0; frame < 3; ++frame) {
+            const uint64_t before = Sim::LastFrame().number;
+            const Sim::Frame shown = ShowFrame();
+            EXPECT_EQ(shown.number, before + 1) << "the frame reaches the headset";
+            EXPECT_EQ(shown.layers.size(), layers);
+        }
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(EyeTexture(zdxEye_Left, 0, row.textures), nullptr);
+        ASSERT_TRUE(zdx_SetEyeViewportScale(row.scale));
+        m_log.Clear();
+        showFrames(row.shown ? 1 : 0);
+        EXPECT_EQ(m_log.Errors().size(), row.logged ? 1u : 0u) << "once, and not at each frame";
+        if (row.logged) {
+            EXPECT_THAT(m_log.Errors(), testing::Each(testing::HasSubstr("is left out of the frame")));
+        }
+        zdx_DestroyEyeTexture(zdxEye_Left, 0);
+    }
+
+    // Again, once the same eyes were shown in between.
+    ASSERT_NE(EyeTexture(zdxEye_Left, 0), nullptr);
+    m_log.Clear();
+    for (const auto& [scale, layers] : {std::pair(1 / 90.0f, 0u), {1 / 64.0f, 1u}, {1 / 90.0f, 0u}}) {
+        ASSERT_TRUE(zdx_SetEyeViewportScale(scale));
+        showFrames(layers);
+    }
+    EXPECT_EQ(m_log.Errors().size(), 2u);
+    EXPECT_THAT(Sim::TakeViolations(), testing::IsEmpty());
 }
 
 TEST_F(LegacyFrames, BothEyesOfASharedTextureAreShown) {
@@ -293,7 +348,8 @@ TEST_F(LegacyFrames, QueuedLayersLieAroundTheEyesAndTakeTheFrameColourOnRequest)
     const zdxVector4f scale{0.5f, 0.5f, 0.5f, 1};
     const zdxVector4f offset{};
 
-    for (const zdxBool allLayers : {zdxBool_False, zdxBool_True}) {
+    // Only exactly 1 applies it to all layers; 2 is false.
+    for (const zdxBool allLayers : {zdxBool{zdxBool_False}, zdxBool{zdxBool_True}, zdxBool{2}}) {
         zdx_SetColorScaleAndOffset(&scale, &offset, allLayers);
         const std::vector<Sim::Layer> layers = ShowFrame().layers;
         ASSERT_EQ(layers.size(), 3u);
@@ -303,7 +359,7 @@ TEST_F(LegacyFrames, QueuedLayersLieAroundTheEyesAndTakeTheFrameColourOnRequest)
         EXPECT_THAT(layers[2].colorScaleBias.value().colorScale, IsNear(scale));
     }
     EXPECT_EQ(m_log.Count("Multiple unsubmitted EyeFov layers exist, ignoring LayerId " + std::to_string(spareEyesId)),
-              2);
+              3);
 }
 
 TEST_F(LegacyFrames, AQueuedSubmitTakesItsRectanglesAndColoursOnlyWhenToldWithOne) {

@@ -414,6 +414,38 @@ TEST_F(Spaces, WallsAndFurnitureHaveTheirShapes) {
     EXPECT_EQ(zdx_RequestSceneCapture(text, &m_request), zdxResult_WrongState);
 }
 
+// The library knows a query's request until its results are taken in full, or its session ends.
+TEST_F(Spaces, AQueryIsKeptUntilItsResultsAreTakenOrItsSessionEnds) {
+    StartSession();
+    const zdxSpaceQueryInfo query = Everything();
+    ASSERT_EQ(zdx_QuerySpaces(&query, &m_request), zdxResult_Success);
+    uint32_t count = 0;
+    ASSERT_EQ(zdx_RetrieveSpaceQueryResults(&m_request, 0, &count, nullptr), zdxResult_Success);
+    ASSERT_GT(count, 1u);
+    std::vector<zdxSpaceQueryResult> results(count);
+    uint32_t written = 0;
+    // Either answer of the runtime to too small a buffer leaves the results to be taken.
+    const std::pair<XrResult, zdxResult> runtimes[] = {{XR_SUCCESS, zdxResult_BufferTooSmall},
+                                                       {XR_ERROR_SIZE_INSUFFICIENT, zdxResult_OperationFailed}};
+    for (const auto& [whenTooSmall, expected] : runtimes) {
+        Sim::Script<Sim::Capacities>()->whenTooSmall = whenTooSmall;
+        EXPECT_EQ(zdx_RetrieveSpaceQueryResults(&m_request, count - 1, &written, results.data()), expected);
+    }
+    EXPECT_EQ(zdx_RetrieveSpaceQueryResults(&m_request, count, &written, results.data()), zdxResult_Success)
+        << "a retry with room for all";
+    EXPECT_EQ(written, count);
+
+    uint64_t old = 0;
+    ASSERT_EQ(zdx_QuerySpaces(&query, &old), zdxResult_Success);
+    Shutdown();
+    StartSession();
+    Sim::ResetCallCounts();
+    m_log.Clear();
+    EXPECT_EQ(zdx_RetrieveSpaceQueryResults(&old, 0, &count, nullptr), zdxResult_InvalidArgument);
+    EXPECT_EQ(Sim::CallCount("xrRetrieveSpaceQueryResultsZQ"), 0u);
+    EXPECT_THAT(m_log.Errors(), ElementsAre(testing::StartsWith("zdx_RetrieveSpaceQueryResults: invalid requestId")));
+}
+
 TEST_F(Spaces, NothingIsWrittenWhenTheCapacityIsTooSmall) {
     StartSession();
     const uint64_t room = Load(Sim::kRoom);

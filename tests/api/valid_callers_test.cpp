@@ -201,6 +201,8 @@ TEST_F(ValidCallers, LayersOfSizeZeroAreTakenAndLeftOutOfTheFrame) {
     const TestLayer quad = SetupLayer(zdxShape_Quad);
     const TestLayer cylinder = SetupLayer(zdxShape_Cylinder);
     const TestLayer stereoQuad = SetupLayer(zdxShape_Quad, zdxLayout_Stereo);
+    const TestLayer eyes = SetupLayer(zdxShape_EyeFov, zdxLayout_Stereo);
+    const TestLayer cube = SetupLayer(zdxShape_Cubemap);
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     struct Row {
         const char* name;
@@ -232,6 +234,19 @@ TEST_F(ValidCallers, LayersOfSizeZeroAreTakenAndLeftOutOfTheFrame) {
              }
          },
          0},
+        {"a quad whose first eye shows a part of width 0, asked for with a true of 2", &quad,
+         [](zdxLayerSubmit& s) {
+             s.UseNormalizedRects = 2;
+             s.NormalizedRect[zdxEye_Left] = {{0.5f, 0}, {0, 1}};
+             s.NormalizedRect[zdxEye_Right] = {{0, 0}, {1, 1}};
+             s.TextureScaleOffset[zdxEye_Left] = s.TextureScaleOffset[zdxEye_Right] = {1, 1, 0, 0};
+         },
+         1},
+        // A projection needs both of its views, so the whole layer is left out; the frame's other eye buffers stay.
+        {"eye buffers with an empty viewport in their second eye", &eyes,
+         [](zdxLayerSubmit& s) { s.ViewportRect[zdxEye_Right] = {}; }, 0},
+        {"a cube map with empty viewports, which it does not use", &cube,
+         [](zdxLayerSubmit& s) { s.ViewportRect[zdxEye_Left] = s.ViewportRect[zdxEye_Right] = {}; }, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -71,9 +71,16 @@ inline bool IsValid(const zdxPosef& pose) {
     return IsUnit(pose.Orientation) && IsFinite(pose.Position);
 }
 
-/// A boolean of the C interface. C writes true as any value but 0, so every other value is true.
+/// A boolean of the C interface. C writes true as any value but 0, so every other value is true: the rule of the
+/// current functions.
 constexpr bool IsTrue(zdxBool value) {
     return value != zdxBool_False;
+}
+
+/// A boolean that is true only when it is exactly 1, and false for 2 as for 0: the rule of the oldest functions, and of
+/// the few current ones that keep theirs.
+constexpr bool IsExactlyTrue(zdxBool value) {
+    return value == zdxBool_True;
 }
 
 template <class Integer>
@@ -81,9 +88,16 @@ constexpr bool InRange(Integer value, Integer low, Integer high) {
     return value >= low && value <= high;
 }
 
-/// A radius, or a depth, as OpenXR takes it: not negative, and 0 or infinity for one without end.
-inline bool IsRadius(float radius) {
-    return !std::isnan(radius) && radius >= 0;
+/// A radius or a depth distance, as OpenXR takes it: not negative, and infinity (or for a radius 0) for one without end.
+inline bool IsDistance(float distance) {
+    return !std::isnan(distance) && distance >= 0;
+}
+
+/// The near and far distances of a depth range, of which a far distance of 0 stands for infinity: OpenXR takes any two
+/// distances that are not equal, either way round.
+inline bool IsDepthRange(float depthNear, float depthFar) {
+    const float end = depthFar != 0 ? depthFar : std::numeric_limits<float>::infinity();
+    return IsDistance(depthNear) && IsDistance(depthFar) && depthNear != end;
 }
 
 /// Seconds of a duration: any number but NaN, for an infinite one is OpenXR's infinite duration.

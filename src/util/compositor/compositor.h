@@ -424,9 +424,6 @@ public:
     void SetEyeTextureScale(float scale) { m_frameSettings.Lock()->eyeTextureScale = scale; }
     float GetEyeViewportScale() const { return m_frameSettings.Lock()->eyeViewportScale; }
     void SetEyeViewportScale(float scale) { m_frameSettings.Lock()->eyeViewportScale = scale; }
-    /// Whether the legacy eye buffers keep a pixel of each eye at this viewport scale: with none, every legacy frame
-    /// would hand the runtime an empty rectangle.
-    bool KeepsEyePixels(float viewportScale) const;
     void SetInhibitSystemUX(bool inhibit) { m_inhibitSystemUX = inhibit; }
     LegacySettings& Legacy() { return m_legacy; }
 

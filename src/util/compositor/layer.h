@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "util/base/reported_faults.h"
 #include "util/compositor/frame_state.h"
 
 namespace Yot::Util {
@@ -67,6 +68,10 @@ public:
 
     OcclusionMesh m_occlusionMeshes[kEyeCount];
     void* m_surfaceObject = nullptr;
+
+    /// The faults for which the end of frame left the layer out, logged once while they last. They belong to this
+    /// layer and end with it. Used only by the thread that ends frames, inside an end of frame.
+    ReportedFaults m_reportedFaults;
 };
 
 /// The entry of a per-stage list, or null when the list has no such stage.

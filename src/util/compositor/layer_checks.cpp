@@ -35,10 +35,6 @@ bool IsExtent(const zdxSizef& size) {
     return IsFinite(size) && size.w >= 0 && size.h >= 0;
 }
 
-bool IsDistance(float distance) {
-    return IsFinite(distance) && distance >= 0;
-}
-
 template <class Test>
 bool BothEyes(Test test) {
     return test(zdxEye_Left) && test(zdxEye_Right);
@@ -151,16 +147,14 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
     {"ColorOffset", Always, [](const SubmitSubject& s) { return IsFinite(s.submit.ColorOffset); }},
     {"Size", HasSize, [](const SubmitSubject& s) { return IsExtent(s.submit.Shape.Quad.Size); }},
     {"Radius", [](const SubmitSubject& s) { return s.desc.Shape == zdxShape_Cylinder; },
-     [](const SubmitSubject& s) { return IsRadius(s.submit.Shape.Cylinder.Radius); }},
+     [](const SubmitSubject& s) { return IsDistance(s.submit.Shape.Cylinder.Radius); }},
     {"Fov", IsEyeBufferSubmit,
      [](const SubmitSubject& s) { return IsFinite(s.submit.Fov[0]) && IsFinite(s.submit.Fov[1]); }},
     {"DepthNear", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
      [](const SubmitSubject& s) { return IsDistance(s.submit.Shape.EyeFov.DepthNear); }},
     {"DepthFar", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
      [](const SubmitSubject& s) {
-         // 0 stands for infinity, which no near distance equals.
-         const zdxLayerSubmitEyeFov& depth = s.submit.Shape.EyeFov;
-         return IsDistance(depth.DepthFar) && (depth.DepthFar == 0 || depth.DepthFar != depth.DepthNear);
+         return IsDepthRange(s.submit.Shape.EyeFov.DepthNear, s.submit.Shape.EyeFov.DepthFar);
      }},
 };
 
@@ -191,7 +185,7 @@ constexpr Rule<QueuedSubject> kQueuedRules[] = {
          return IsExtent({s.submit.size.x, s.submit.size.y});
      }},
     {"size.z", [](const QueuedSubject& s) { return MayBe(s, zdxShape_Cylinder); },
-     [](const QueuedSubject& s) { return IsRadius(s.submit.size.z); }},
+     [](const QueuedSubject& s) { return IsDistance(s.submit.size.z); }},
     {"rects", UsesNormalizedRectsQueued,
      [](const QueuedSubject& s) {
          return BothEyes([&](zdxEye eye) {

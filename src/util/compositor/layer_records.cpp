@@ -139,7 +139,7 @@ zdxLayerSubmit ReadLayerSubmit(const zdxVersion& client, const zdxLayerDesc& des
 }
 
 zdxRectf ShownPart(const zdxLayerSubmit& submit, zdxEye eye) {
-    if (submit.UseNormalizedRects == 0) {
+    if (!IsTrue(submit.UseNormalizedRects)) {
         return kWholeImage;
     }
     const zdxRectf& rect = submit.NormalizedRect[eye];
@@ -150,7 +150,7 @@ zdxRectf ShownPart(const zdxLayerSubmit& submit, zdxEye eye) {
 
 zdxRecti ShownPixels(const zdxLayerSubmit& submit, zdxEye eye) {
     const zdxRecti& viewport = submit.ViewportRect[eye];
-    if (submit.UseNormalizedRects == 0) {
+    if (!IsTrue(submit.UseNormalizedRects)) {
         return viewport;
     }
     const zdxRectf& part = submit.NormalizedRect[eye];

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "util/base/checks.h"
 #include "util/compositor/compositor.h"
 #include "util/log/log.h"
 #include "util/profilerutils/profiler.h"
@@ -42,7 +43,7 @@ bool HasOwnSubmit(const LayerQueue& queue, int32_t layerId) {
 void CollectSubmits(const LayerQueue& queue, const FrameSettings& settings, LayerSubmitList& submits) {
     const auto add = [&](const PendingLayerSubmit& pending, bool takesFrameColor) {
         zdxLayerSubmit& submit = submits.emplace_back(pending.submit);
-        if (submit.HasColorScaleOffset == 0) {
+        if (!IsTrue(submit.HasColorScaleOffset)) {
             submit.ColorScale = takesFrameColor ? settings.colorScale : kNeutralColorScale;
             submit.ColorOffset = takesFrameColor ? settings.colorOffset : zdxVector4f{};
         }
@@ -58,6 +59,22 @@ void CollectSubmits(const LayerQueue& queue, const FrameSettings& settings, Laye
     }
     for (const PendingLayerSubmit* pending : after) {
         add(*pending, settings.colorScaleAndOffsetEnabled);
+    }
+}
+
+/// Says, once while it lasts, that the viewport scale leaves an eye of the frame's eye textures no pixel.
+void JudgeEyePixels(const zdxLayerSubmit& submit, CompositorLayer& layer, float viewportScale) {
+    // A scale of 0 or below hides the eyes, as the engine asked. One above 0 that rounds an eye of these textures to
+    // no pixel is a fault: the eye layer is left out of the frame (an empty rectangle is never handed on), and that is
+    // said once while it lasts.
+    constexpr const char* kField = "EyeViewportScale";
+    const bool empty = std::ranges::any_of(submit.ViewportRect, [](const zdxRecti& rect) { return IsEmpty(rect); });
+    if (!empty || !(viewportScale > 0)) {
+        layer.m_reportedFaults.Forget(kField);
+    } else if (layer.m_reportedFaults.Report(kField)) {
+        LOG_ERROR("Layer %d is left out of the frame: the eye viewport scale %g leaves an eye of %d by %d pixels none",
+                  submit.LayerId, static_cast<double>(viewportScale), layer.m_desc.MaxViewportSize.w,
+                  layer.m_desc.MaxViewportSize.h);
     }
 }
 
@@ -82,20 +99,6 @@ bool Compositor::GetEyePreviewRect(zdxEye eye, zdxRecti* rect) const {
     const zdxRecti window = CalculateEyeViewportRect(desc, eye, GetEyeTextureScale(), GetEyeViewportScale());
     *rect = CalculateEyePreviewRect(desc, eye, window);
     return true;
-}
-
-bool Compositor::KeepsEyePixels(float viewportScale) const {
-    std::optional<zdxLayerDesc> existing;
-    if (const auto registry = m_layers.Lock(); const Layer* layer = registry->Find(m_legacyEyeLayerId)) {
-        existing = layer->m_desc;
-    }
-    // Before the eye textures are set up, the size that they are recommended.
-    const zdxLayerDesc desc = existing ? *existing : CalculateEyeLayerDesc(LegacyEyeLayerRequest());
-    const float textureScale = GetEyeTextureScale();
-    return std::ranges::all_of(std::array{zdxEye_Left, zdxEye_Right}, [&](zdxEye eye) {
-        const zdxSizei size = CalculateEyeViewportRect(desc, eye, textureScale, viewportScale).Size;
-        return size.w > 0 && size.h > 0;
-    });
 }
 
 bool Compositor::SetupEyeTexture(zdxEye eye, int32_t stage, void* device, int32_t width, int32_t height,
@@ -171,6 +174,7 @@ void Compositor::UpdateLegacyEyeSubmit(LayerQueue& queue, int32_t frameIndex, co
             LOG_ERROR("Multiple unsubmitted EyeFov layers exist, ignoring LayerId %d", layerId);
         } else {
             submit = MakeLegacyEyeSubmit(layerId, *layer, frameIndex, settings);
+            JudgeEyePixels(*submit, *layer, settings.eyeViewportScale);
         }
     }
     if (submit) {

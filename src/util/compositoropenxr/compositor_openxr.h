@@ -564,8 +564,9 @@ private:
     /// descriptions gave, the models' keys, the virtual keyboard's sound types (from its events) and the textures that
     /// it reported dirty. They end with the session, the textures with the keyboard.
     LiveHandles m_keyboardIds{true};
-    /// Those of the engine's last description, for the library's own.
-    std::atomic<uint32_t> m_keyboardQueryFlags = 0;
+    /// The query flags of the engine's last description, for the library's own. Until the engine has described one,
+    /// the keyboards of this system: a query must name where to look.
+    std::atomic<uint32_t> m_keyboardQueryFlags = XR_KEYBOARD_TRACKING_QUERY_LOCAL_BIT_ZQ;
     LiveHandles m_modelKeys;
     LiveHandles m_keyboardSounds{true};
     LiveHandles m_keyboardTextures{true};

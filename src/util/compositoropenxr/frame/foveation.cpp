@@ -76,7 +76,7 @@ zdxResult CompositorOpenXR::ChangeFoveation(Foveation& foveation, const Foveatio
 zdxResult CompositorOpenXR::SetFoveationEyeTracked(zdxBool enabled) {
     const auto foveation = m_foveation.Lock();
     Foveation::Settings settings = foveation->settings;
-    settings.eyeTracked = enabled != zdxBool_False;
+    settings.eyeTracked = IsTrue(enabled);
     if (settings != foveation->settings) {
         if (const zdxResult result = CreateFoveationProfile(*foveation, settings); result < 0) {
             return result;

@@ -51,13 +51,16 @@ public:
     }
 
     /// Leaves out each of the library's layers that has a record the runtime would refuse, with a log line that names
-    /// the layer and the field. True when it left one out. Allocates nothing.
+    /// the layer and the field: once while that lasts, and again after a frame in which all of the layer's records
+    /// passed. True when it left one out. Allocates nothing.
     bool LeaveOutRefused();
 
     uint32_t Count() const { return static_cast<uint32_t>(m_headers.size()); }
     const XrCompositionLayerBaseHeader* const* Headers() const { return m_headers.data(); }
 
 private:
+    bool HasRefusedRecords(const CompositorLayer& layer) const;
+
     InlineVector<SubmitRecords, kInlineLayerCount> m_records;
     InlineVector<const XrCompositionLayerBaseHeader*, kEyeCount * kInlineLayerCount> m_headers;
     InlineVector<SubmitRecords*, kEyeCount * kInlineLayerCount> m_sources;

@@ -44,7 +44,7 @@ XrCompositionLayerFlags CalculateLayerFlags(zdxShape shape, const zdxLayerSubmit
     if (!isOpaqueBackground && (submit.LayerSubmitFlags & zdxLayerSubmitFlag_NoSourceAlpha) == 0) {
         flags |= XR_COMPOSITION_LAYER_BLEND_TEXTURE_SOURCE_ALPHA_BIT;
     }
-    if (isEyeBuffer ? !eyeFovPremultiplied : submit.BlendFactorOverride == 0) {
+    if (isEyeBuffer ? !eyeFovPremultiplied : !IsTrue(submit.BlendFactorOverride)) {
         flags |= XR_COMPOSITION_LAYER_UNPREMULTIPLIED_ALPHA_BIT;
     }
     return flags;

@@ -3,11 +3,11 @@
 #include <zendrix/types.h>
 
 #include <cmath>
+#include <cstddef>
 
 #include "util/base/checks.h"
 #include "util/base/rules.h"
 #include "util/compositor/frame_state.h"
-#include "util/compositoropenxr/frame/frame_layers.h"
 #include "util/compositoropenxr/runtime/calls.h"
 #include "util/compositoropenxr/runtime/extension_table.h"
 
@@ -49,7 +49,7 @@ const Chained* FindChained(const void* next, XrStructureType type) {
 
 bool IsDepth(const XrCompositionLayerDepthInfoKHR& depth, XrExtent2Di image) {
     return IsInside(depth.subImage, image) && depth.minDepth >= 0 && depth.minDepth < depth.maxDepth &&
-           depth.maxDepth <= 1 && IsRadius(depth.nearZ) && IsRadius(depth.farZ) && depth.nearZ != depth.farZ;
+           depth.maxDepth <= 1 && IsDistance(depth.nearZ) && IsDistance(depth.farZ) && depth.nearZ != depth.farZ;
 }
 
 template <class Test>
@@ -96,9 +96,17 @@ struct SurfaceStart {
     XrSwapchainSubImage subImage;
     XrPosef pose;
 };
-static_assert(offsetof(XrCompositionLayerQuad, pose) == offsetof(SurfaceStart, pose));
-static_assert(offsetof(XrCompositionLayerCylinderKHR, pose) == offsetof(SurfaceStart, pose));
-static_assert(offsetof(XrCompositionLayerEquirect2KHR, pose) == offsetof(SurfaceStart, pose));
+// The rules read the image and the pose through it.
+template <class Record>
+constexpr bool BeginsAsSurface() {
+    return offsetof(Record, subImage) == offsetof(SurfaceStart, subImage) &&
+           offsetof(Record, pose) == offsetof(SurfaceStart, pose) &&
+           sizeof(Record::subImage) == sizeof(SurfaceStart::subImage) &&
+           sizeof(Record::pose) == sizeof(SurfaceStart::pose);
+}
+static_assert(BeginsAsSurface<XrCompositionLayerQuad>());
+static_assert(BeginsAsSurface<XrCompositionLayerCylinderKHR>());
+static_assert(BeginsAsSurface<XrCompositionLayerEquirect2KHR>());
 
 constexpr Rule<RecordSubject> kRecordRules[] = {
     {"type", Always<RecordSubject>, IsKnown},
@@ -146,13 +154,13 @@ constexpr Rule<RecordSubject> kRecordRules[] = {
          return IsPositive(size.width) && IsPositive(size.height);
      }},
     {"radius", Is<XR_TYPE_COMPOSITION_LAYER_CYLINDER_KHR>,
-     [](const RecordSubject& s) { return IsRadius(s.As<XrCompositionLayerCylinderKHR>().radius); }},
+     [](const RecordSubject& s) { return IsDistance(s.As<XrCompositionLayerCylinderKHR>().radius); }},
     {"centralAngle", Is<XR_TYPE_COMPOSITION_LAYER_CYLINDER_KHR>,
      [](const RecordSubject& s) { return IsPositive(s.As<XrCompositionLayerCylinderKHR>().centralAngle); }},
     {"aspectRatio", Is<XR_TYPE_COMPOSITION_LAYER_CYLINDER_KHR>,
      [](const RecordSubject& s) { return IsPositive(s.As<XrCompositionLayerCylinderKHR>().aspectRatio); }},
     {"radius", Is<XR_TYPE_COMPOSITION_LAYER_EQUIRECT2_KHR>,
-     [](const RecordSubject& s) { return IsRadius(s.As<XrCompositionLayerEquirect2KHR>().radius); }},
+     [](const RecordSubject& s) { return IsDistance(s.As<XrCompositionLayerEquirect2KHR>().radius); }},
     {"centralHorizontalAngle", Is<XR_TYPE_COMPOSITION_LAYER_EQUIRECT2_KHR>,
      [](const RecordSubject& s) { return IsPositive(s.As<XrCompositionLayerEquirect2KHR>().centralHorizontalAngle); }},
     {"upperVerticalAngle", Is<XR_TYPE_COMPOSITION_LAYER_EQUIRECT2_KHR>,
@@ -173,34 +181,6 @@ constexpr Rule<RecordSubject> kRecordRules[] = {
 
 const char* FindRefusedField(const XrCompositionLayerBaseHeader& layer, XrExtent2Di imageSize) {
     return FirstBrokenRule<RecordSubject>(kRecordRules, {layer, imageSize});
-}
-
-bool FrameLayers::LeaveOutRefused() {
-    bool leftOut = false;
-    for (size_t index = 0; index < m_headers.size(); ++index) {
-        SubmitRecords* source = m_sources[index];
-        if (source == nullptr || source->layer == nullptr || source->refused) {
-            continue;  // the engine's own, or left out already
-        }
-        const zdxSizei size = source->layer->m_desc.TextureSize;
-        if (const char* field = FindRefusedField(*m_headers[index], {size.w, size.h})) {
-            LOG_ERROR("Layer %d is left out of the frame: invalid %s", source->layerId, field);
-            source->refused = true;
-            leftOut = true;
-        }
-    }
-    if (leftOut) {
-        size_t kept = 0;
-        for (size_t index = 0; index < m_headers.size(); ++index) {
-            if (m_sources[index] == nullptr || !m_sources[index]->refused) {
-                m_headers[kept] = m_headers[index];
-                m_sources[kept++] = m_sources[index];
-            }
-        }
-        m_headers.resize(kept);
-        m_sources.resize(kept);
-    }
-    return leftOut;
 }
 
 }  // namespace Yot::Util

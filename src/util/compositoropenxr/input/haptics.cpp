@@ -154,7 +154,7 @@ zdxResult CompositorOpenXR::SetControllerHapticsPcm(zdxController controllerMask
     const XrHapticPcmVibrationZQ pcm{.bufferSize = vibration.BufferSize,
                                      .buffer = vibration.Buffer,
                                      .sampleRate = vibration.SampleRateHz,
-                                     .append = ToXrBool(vibration.Append),
+                                     .append = ToXrBool(IsExactlyTrue(vibration.Append)),
                                      .samplesConsumed = vibration.SamplesConsumed};
     return ApplyHaptics(controllerMask, zdxHapticsLocation_Hand, IsAvailable(Extension::ZQ_haptic_pcm),
                         AsFeedback(pcm));

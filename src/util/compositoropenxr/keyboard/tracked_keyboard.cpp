@@ -70,6 +70,10 @@ zdxResult CompositorOpenXR::GetSystemKeyboardDescription(uint32_t queryFlags, zd
     if (!CanTrackKeyboard()) {
         return zdxResult_Failure;
     }
+    // The runtime takes a query only if it names where to look: for the keyboards of this system, or remote ones.
+    RETURN_IF_REFUSED(Preconditions().Field("queryFlags", [&] {
+        return (queryFlags & (XR_KEYBOARD_TRACKING_QUERY_LOCAL_BIT_ZQ | XR_KEYBOARD_TRACKING_QUERY_REMOTE_BIT_ZQ)) != 0;
+    }));
     *description = {};
     m_keyboardQueryFlags = queryFlags;
     const XrKeyboardTrackingQueryZQ queryInfo{.flags = queryFlags};

@@ -123,9 +123,14 @@ inline zdxFovf FromXr(const XrFovf& fov) {
     return {std::tan(fov.angleUp), std::tan(-fov.angleDown), std::tan(-fov.angleLeft), std::tan(fov.angleRight)};
 }
 
-/// A boolean of the C interface, where any value but 0 is true, as OpenXR takes it: only XR_TRUE or XR_FALSE.
+/// A truth as OpenXR takes it: only XR_TRUE or XR_FALSE.
+inline XrBool32 ToXrBool(bool value) {
+    return value ? XR_TRUE : XR_FALSE;
+}
+
+/// A boolean of the C interface, where any value but 0 is true, as OpenXR takes it.
 inline XrBool32 ToXrBool(zdxBool value) {
-    return IsTrue(value) ? XR_TRUE : XR_FALSE;
+    return ToXrBool(IsTrue(value));
 }
 
 /// For times and durations alike.

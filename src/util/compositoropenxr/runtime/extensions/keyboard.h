@@ -17,11 +17,16 @@ struct XrSystemKeyboardTrackingPropertiesZQ {
     XrBool32 supportsKeyboardTracking{};
 };
 
+// A query names where to look for keyboards: at least one of the two.
+using XrKeyboardTrackingQueryFlagsZQ = XrFlags64;
+inline constexpr XrKeyboardTrackingQueryFlagsZQ XR_KEYBOARD_TRACKING_QUERY_LOCAL_BIT_ZQ = 0x2;
+inline constexpr XrKeyboardTrackingQueryFlagsZQ XR_KEYBOARD_TRACKING_QUERY_REMOTE_BIT_ZQ = 0x4;
+
 inline constexpr XrStructureType XR_TYPE_KEYBOARD_TRACKING_QUERY_ZQ = static_cast<XrStructureType>(1000116004);
 struct XrKeyboardTrackingQueryZQ {
     XrStructureType type{XR_TYPE_KEYBOARD_TRACKING_QUERY_ZQ};
     const void* next{};
-    XrFlags64 flags{};
+    XrKeyboardTrackingQueryFlagsZQ flags{};
 };
 
 using XrKeyboardTrackingFlagsZQ = XrFlags64;
