@@ -310,6 +310,8 @@ TEST_F(BadValues, DepthOfEyeBuffers) {
     };
     for (const BadValue& row : rows) {
         Expect(row);
+        // Refused where they entered, and not only left out before the runtime.
+        EXPECT_THAT(m_log.Errors(), ElementsAre(StartsWith("zdx_EndFrame4: invalid Depth")));
     }
 }
 
