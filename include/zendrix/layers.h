@@ -359,8 +359,8 @@ ZDX_API zdxResult zdx_SetEyeFovPremultipliedAlphaMode(zdxBool enabled);
 ZDX_API zdxResult zdx_GetEyeFovPremultipliedAlphaMode(zdxBool* enabled);
 
 // The colour scale and offset for later frames that end with zdx_EndFrame: for the eye buffers and, if
-// `applyToAllLayers` is exactly 1 (2 is false), for the queued layers that have none. With zdx_EndFrame4 each submit has its own.
-// InvalidArgument: a component that is not finite; the setting stays as it was.
+// `applyToAllLayers` is exactly 1 (2 is false), for the queued layers that have none. With zdx_EndFrame4 each submit
+// has its own. InvalidArgument: a component that is not finite; the setting stays as it was.
 ZDX_API zdxResult zdx_SetColorScaleAndOffset(const zdxVector4f* scale, const zdxVector4f* offset,
                                              zdxBool applyToAllLayers);
 

@@ -126,12 +126,14 @@ TEST_F(BadValues, Submits) {
          })},
         {"an orientation 0.5 % too long, which reaches the headset at unit length",
          [&] {
+             zdxLayerSubmit longer = quad;
+             longer.Pose.Orientation = {0, 0, 0, 1.005f};
              BeginFrame();
-             const zdxResult result = EndFrame(
-                 {Submit(m_eyeLayer), Changed(quad, [](zdxLayerSubmit& s) { s.Pose.Orientation = {0, 0, 0, 1.005f}; })});
+             const zdxResult result = EndFrame({Submit(m_eyeLayer), longer});
              for (const Sim::Layer& layer : Sim::LastFrame().layers) {
                  if (layer.type == XR_TYPE_COMPOSITION_LAYER_QUAD) {
-                     EXPECT_NEAR(Support::Length(Support::ToZdx(layer.As<XrCompositionLayerQuad>().pose.orientation)), 1, 1e-6);
+                     const XrQuaternionf orientation = layer.As<XrCompositionLayerQuad>().pose.orientation;
+                     EXPECT_NEAR(Support::Length(Support::ToZdx(orientation)), 1, 1e-6);
                  }
              }
              EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3));

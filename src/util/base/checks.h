@@ -88,7 +88,8 @@ constexpr bool InRange(Integer value, Integer low, Integer high) {
     return value >= low && value <= high;
 }
 
-/// A radius or a depth distance, as OpenXR takes it: not negative, and infinity (or for a radius 0) for one without end.
+/// A radius or a depth distance, as OpenXR takes it: not negative, and infinity (for a radius also 0) for one without
+/// end.
 inline bool IsDistance(float distance) {
     return !std::isnan(distance) && distance >= 0;
 }

@@ -8,9 +8,8 @@
 namespace Yot::Util {
 
 bool FrameLayers::HasRefusedRecords(const CompositorLayer& layer) const {
-    return std::ranges::any_of(m_records, [&](const SubmitRecords& records) {
-        return records.refused && records.layer.get() == &layer;
-    });
+    return std::ranges::any_of(
+        m_records, [&](const SubmitRecords& records) { return records.refused && records.layer.get() == &layer; });
 }
 
 bool FrameLayers::LeaveOutRefused() {
