@@ -167,8 +167,8 @@ ZDX_API zdxResult zdx_GetLayerTexture(int32_t layerId, int32_t stage, zdxEye eye
 // ---- Settings
 //
 // The setters that return a zdxBool return true, unless they refuse a value that would make later frames fail: those of
-// the floats refuse a value that is not finite, and the eye viewport scale one that leaves an eye of the eye textures
-// without a pixel. A refused value leaves the setting as it was.
+// the floats refuse a value that is not finite, the eye viewport scale only one that is not a number. A refused value
+// leaves the setting as it was.
 
 // The layout of the eye textures, off by default. The first that is on decides: shared (zdxLayout_DoubleWide), array
 // (zdxLayout_Array), monoscopic (zdxLayout_Mono). Monoscopic also gives both eyes the centre eye's pose and frustum.
@@ -192,8 +192,9 @@ ZDX_API zdxBool zdx_GetEyeOcclusionMeshEnabled(void);
 ZDX_API zdxBool zdx_SetEyeOcclusionMeshEnabled(zdxBool enabled);
 
 // The size of the eye textures relative to the recommended one, and the part of them that is used. Both 1 by default.
-// A viewport scale above 1 is used as 1; false for one that would leave an eye's viewport empty (0 or below, or so
-// small that less than a pixel is left of the eye texture's width or height).
+// The viewport scale is read back as it was given and used clamped to 0 to 1: 1.5 as 1, and 0 or below hides the eye
+// layer. A scale above 0 that leaves an eye of the frame's eye textures less than a pixel of width or height leaves
+// the eye layer out of that frame too, with an error that is logged once while it lasts.
 ZDX_API float zdx_GetEyeTextureScale(void);
 ZDX_API zdxBool zdx_SetEyeTextureScale(float scale);
 ZDX_API float zdx_GetEyeViewportScale(void);

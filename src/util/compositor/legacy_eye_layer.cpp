@@ -1,7 +1,6 @@
 // The oldest functions know no layers. One hidden eye-buffer layer serves them, and their end of frame makes its
 // submit.
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "util/base/checks.h"
