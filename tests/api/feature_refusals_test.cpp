@@ -133,7 +133,7 @@ TEST_F(FeatureRefusals, WhenTheRuntimeFails) {
         1);
     Sim::FailOnce("xrCreateKeyboardSpaceZQ");
     zdxKeyboardDescription keyboard{};
-    ASSERT_EQ(zdx_GetSystemKeyboardDescription(0, &keyboard), zdxResult_Success);
+    ASSERT_EQ(zdx_GetSystemKeyboardDescription(zdxKeyboardQueryFlag_Local, &keyboard), zdxResult_Success);
     EXPECT_EQ(zdx_StartKeyboardTracking(keyboard.TrackedKeyboardId), zdxResult_Failure);
     EXPECT_EQ(CountFailures(m_log, "xrCreateKeyboardSpaceZQ(m_xrSession, &createInfo, &m_xrKeyboardSpace)"), 1);
 }

@@ -191,7 +191,7 @@ private:
         EXPECT_SUCCESS(zdx_StartEyeTracking());
         EXPECT_SUCCESS(zdx_StartBodyTracking());
         zdxKeyboardDescription keyboard{};
-        EXPECT_SUCCESS(zdx_GetSystemKeyboardDescription(0, &keyboard));
+        EXPECT_SUCCESS(zdx_GetSystemKeyboardDescription(zdxKeyboardQueryFlag_Local, &keyboard));
         EXPECT_SUCCESS(zdx_StartKeyboardTracking(keyboard.TrackedKeyboardId));
         EXPECT_SUCCESS(zdx_CreateVirtualKeyboard(nullptr));
         // Its event goes to the game thread.

@@ -97,7 +97,8 @@ const std::vector<FeatureCall>& FeatureCalls() {
         KEYBOARD_CALL(GetVirtualKeyboardDirtyTextures, out),
         KEYBOARD_CALL(GetVirtualKeyboardTextureData, g_texture, out),
         KEYBOARD_CALL(SetVirtualKeyboardModelVisibility, SoundIfGiven(address, g_visibility)),
-        CALL(GetSystemKeyboardDescription, "", "xrQuerySystemTrackedKeyboardZQ", kTrackedKeyboard, 0, out),
+        CALL(GetSystemKeyboardDescription, "", "xrQuerySystemTrackedKeyboardZQ", kTrackedKeyboard,
+             zdxKeyboardQueryFlag_Local, out),
         CALL(GetRenderModelProperties, "", "xrGetRenderModelPropertiesZQ", kModel, "/model_zq/controller/left", out),
         CALL(LoadRenderModel, "", "xrLoadRenderModelZQ", kModel, 1, 0, out, nullptr),
     };

@@ -18,7 +18,7 @@ inline bool StartFeatures() {
         zdx_StartBodyTracking(),
         zdx_StartFaceTracking(),
         zdx_StartEyeTracking(),
-        zdx_GetSystemKeyboardDescription(0, &keyboard),
+        zdx_GetSystemKeyboardDescription(zdxKeyboardQueryFlag_Local, &keyboard),
         zdx_StartKeyboardTracking(keyboard.TrackedKeyboardId),
         zdx_CreateVirtualKeyboard(nullptr),
     };

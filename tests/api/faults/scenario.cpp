@@ -91,7 +91,8 @@ void Scenario::StartFeatures() {
     TRY(zdx_StartFaceTracking());
     TRY(zdx_StartEyeTracking());
     TRY(zdx_StartBodyTracking());
-    if (zdxKeyboardDescription keyboard{}; TRY(zdx_GetSystemKeyboardDescription(0, &keyboard))) {
+    if (zdxKeyboardDescription keyboard{};
+        TRY(zdx_GetSystemKeyboardDescription(zdxKeyboardQueryFlag_Local, &keyboard))) {
         TRY(zdx_StartKeyboardTracking(keyboard.TrackedKeyboardId));
     }
     TRY(zdx_CreateVirtualKeyboard(nullptr));
