@@ -147,8 +147,8 @@ TEST_F(SimHeadset, ABeginOfTheSessionThatRacesALossIsNoMisuse) {
     PollStates();
     ASSERT_EQ(xrEndSession(m_session), XR_SUCCESS);
     Sim::PutOn();
-    ExpectARaceWithALossIsNoMisuse([&] { return PollStates(); }, XR_SESSION_STATE_READY,
-                                   [&] { return BeginSession(); }, XR_ERROR_SESSION_NOT_READY);
+    ExpectARaceWithALossIsNoMisuse([&] { return PollStates(); }, XR_SESSION_STATE_READY, [&] { return BeginSession(); },
+                                   XR_ERROR_SESSION_NOT_READY);
 }
 
 TEST_F(SimHeadset, LocatesOneMovingSpaceInAnother) {

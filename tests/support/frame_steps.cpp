@@ -13,8 +13,8 @@ namespace Support {
 namespace {
 
 const char* NameOf(FrameCall call) {
-    constexpr const char* kNames[] = {"wait",       "update",      "begin",         "end",
-                                      "old update", "old begin",   "old end",       "session loss",
+    constexpr const char* kNames[] = {"wait",        "update",       "begin",     "end",
+                                      "old update",  "old begin",    "old end",   "session loss",
                                       "engine wait", "engine begin", "engine end"};
     return kNames[static_cast<size_t>(call)];
 }
@@ -37,8 +37,8 @@ std::vector<std::string> RunFrameSteps(const std::vector<FrameStep>& steps,
         const Seen before;
         const int32_t answer = perform(step);
         const Seen after;
-        const std::string what = "step " + std::to_string(i) + " (" + NameOf(step.call) + " of frame " +
-                                 std::to_string(step.index) + ")";
+        const std::string what =
+            "step " + std::to_string(i) + " (" + NameOf(step.call) + " of frame " + std::to_string(step.index) + ")";
         if (answer != step.answer) {
             failures.push_back(what + " answered " + std::to_string(answer) + ", not " + std::to_string(step.answer));
         }
