@@ -540,10 +540,10 @@ public:
 
 protected:
     static constexpr zdxResult kUnsupported = zdxResult_Unsupported;
+    static constexpr zdxResult kNotImplemented = zdxResult_NotImplemented;
 
     /// -1 stands for the current frame, which is 0 until a frame has been updated.
     int32_t ResolveFrameIndex(int32_t frameIndex) const;
-    static constexpr zdxResult kNotImplemented = zdxResult_NotImplemented;
 
     struct TrackingFeature {
         /// Set by Initialize.
