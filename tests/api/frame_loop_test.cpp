@@ -267,6 +267,8 @@ TEST_F(FrameSteps, FollowTheRuntimesCountWhateverTheIndices) {
          {Wait(-1), Update(-1), Begin(0), End(0), Wait(7), Update(7), Begin(-1), End(-1), Wait(-1), Update(-1),
           Begin(7), End(7)},
          3},
+        {"-1 updates the frame that was waited for by its index, and keeps its wait",
+         Repeat({}, 3, {Wait(4), Update(4), Update(-1), Begin(4), End(-1)}), 3},
         {"an index reused after a lost session",
          {Wait(0),
           Update(0),

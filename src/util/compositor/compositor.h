@@ -452,7 +452,7 @@ public:
 
     /// Once, before any frame operation or query.
     void CreateFrameStates();
-    /// Resets the selected state, unless it already belongs to the frame.
+    /// Resets the selected state, unless it already belongs to the frame; -1 is the current frame, as for the slot.
     void PrepareFrameState(zdxStateSource source, int32_t frameIndex);
     FrameStateSlot& GetFrameStateSlot(zdxStateSource source, int32_t frameIndex) {
         return m_frameSlots[SlotIndex(source, frameIndex)];
