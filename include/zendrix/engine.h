@@ -16,7 +16,8 @@
 // session or its app space, and another resolver, wait until the calls that are under way have returned (a hooked
 // xrWaitFrame only while it is not inside the runtime's wait), and a call that comes after the end of the session finds
 // no session. A report made from within one of the library's calls, as from its log callback, is refused and logged,
-// and changes nothing.
+// and changes nothing. So is every report but a resolver while a compositor of the library's own mode runs: that
+// compositor keeps its instance and its session, and its frames never wait for a report.
 //
 // OpenXR handles cross as uint64_t, session states as int32_t, and xrGetInstanceProcAddr as void*.
 
@@ -42,9 +43,10 @@ ZDX_API void zdx_UnityOpenXR_SetClientVersion(int32_t major, int32_t minor, int3
 ZDX_API void* zdx_UnityOpenXR_HookGetInstanceProcAddr(void* getInstanceProcAddr);
 
 // Starts the compositor on the engine's instance, in place of an earlier one. Call it before suggesting bindings.
-// WrongState: no resolver was hooked. InvalidArgument: `instance` is 0. Failure: the engine's graphics interface is not
-// available. Unsupported: it renders with OpenGL ES. OperationFailed: any other renderer but Direct3D 11, or the
-// runtime is of another maker or failed.
+// WrongState: no resolver was hooked, the library's own mode runs, or it was reported from within a call of the
+// library's. InvalidArgument: `instance` is 0. Failure: the engine's graphics interface is not available. Unsupported:
+// it renders with OpenGL ES. OperationFailed: any other renderer but Direct3D 11, or the runtime is of another maker or
+// failed.
 ZDX_API zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance);
 
 // Makes the library's spaces and hand trackers on the engine's session.

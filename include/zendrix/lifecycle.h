@@ -62,7 +62,9 @@ enum {
 // ---- Logging and versions
 
 // Sends every log message to `callback`, debug ones included; null removes it. It runs on whichever thread logs,
-// possibly with the library's locks held, so it must not call the library. Works at any time and outlasts shutdown.
+// possibly with the library's locks held, so it must not call the library. What the library logs on a thread while the
+// callback runs there goes to the standard output and error only, so a callback that calls the library anyway comes
+// back. Works at any time and outlasts shutdown.
 ZDX_API zdxResult zdx_SetLogCallback2(zdxLogCallback callback);
 
 // The library's version, as constant text. Works at any time.

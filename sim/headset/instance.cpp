@@ -66,6 +66,7 @@ XrResult PollEvent(XrInstance instance, XrEventDataBuffer* eventData) {
     }
     *eventData = events.front();
     events.pop_front();
+    NoteStatePolled(*eventData);
     return XR_SUCCESS;
 }
 

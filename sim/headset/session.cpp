@@ -1,5 +1,7 @@
 #include "sim/headset/session.h"
 
+#include <cstring>
+
 #include "sim/headset/clock.h"
 #include "sim/headset/framework/feature.h"
 #include "sim/headset/graphics/graphics.h"
@@ -84,10 +86,20 @@ XrResult CreateSession(XrInstance instance, const XrSessionCreateInfo* createInf
 
 constexpr auto DestroySession = DestroyHandle<Session>;
 
+// The session moved on from the state that the application was told last, and the application has not polled that
+// yet. A call that the told state asks for races the change: the runtime refuses it, but the application could not
+// have known.
+bool RacesAChange(const Session& session, XrSessionState told) {
+    return session.told == told && session.state != told;
+}
+
 XrResult BeginSession(XrSession handle, const XrSessionBeginInfo* beginInfo) {
     Session& session = Get<Session>(handle);
     CheckViewConfiguration(Checked(beginInfo, XR_TYPE_SESSION_BEGIN_INFO).primaryViewConfigurationType);
     Require(!session.running, XR_ERROR_SESSION_RUNNING, "the session is running");
+    if (RacesAChange(session, XR_SESSION_STATE_READY)) {
+        return XR_ERROR_SESSION_NOT_READY;
+    }
     Require(session.state == XR_SESSION_STATE_READY, XR_ERROR_SESSION_NOT_READY, "the session is not READY");
     session.running = true;
     Settle(session);
@@ -96,6 +108,9 @@ XrResult BeginSession(XrSession handle, const XrSessionBeginInfo* beginInfo) {
 
 XrResult EndSession(XrSession handle) {
     Session& session = GetRunningSession(handle);
+    if (RacesAChange(session, XR_SESSION_STATE_STOPPING)) {
+        return XR_ERROR_SESSION_NOT_STOPPING;
+    }
     Require(session.state == XR_SESSION_STATE_STOPPING, XR_ERROR_SESSION_NOT_STOPPING, "the session is not STOPPING");
     session.running = false;
     session.frameWaited = false;
@@ -150,6 +165,18 @@ void SettleCurrentSession() {
 
 void OnSessionDestroyed(void (*notice)()) {
     Forever<SessionRegistry>().notices.push_back(notice);
+}
+
+void NoteStatePolled(const XrEventDataBuffer& event) {
+    if (event.type != XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED) {
+        return;
+    }
+    XrEventDataSessionStateChanged change;
+    std::memcpy(&change, &event, sizeof(change));
+    Session* session = CurrentSession();
+    if (session != nullptr && change.session == HandleOf(*session)) {
+        session->told = change.state;
+    }
 }
 
 void TakeOff() {

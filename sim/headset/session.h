@@ -19,6 +19,7 @@ struct Session : Object {
 
     std::unique_ptr<Graphics> graphics;
     XrSessionState state = XR_SESSION_STATE_UNKNOWN;  // the latest that was queued, polled or not
+    XrSessionState told = XR_SESSION_STATE_UNKNOWN;   // the latest that the application has polled
     bool running = false;                             // between xrBeginSession and xrEndSession
     bool exitRequested = false;
     bool frameWaited = false;  // xrWaitFrame has returned and xrBeginFrame has not followed yet
@@ -44,6 +45,9 @@ void SettleCurrentSession();
 
 // For features: `notice` runs when a session is destroyed, after its child handles have gone.
 void OnSessionDestroyed(void (*notice)());
+
+// For xrPollEvent: the application now knows the state that the event tells of. Needs the lock.
+void NoteStatePolled(const XrEventDataBuffer& event);
 
 // For tests. The headset starts worn and focused; a session that is begun goes straight to FOCUSED. Each of these
 // queues the states that lie on the way, and all but the last two also hold for later sessions.

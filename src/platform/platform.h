@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -72,6 +73,30 @@ Module LoadModule(const std::wstring& path);
 
 /// Null when the module does not export the name.
 void* FindExport(const Module& module, const char* name);
+
+/// A reader-writer lock of the system's own. It is whole once its constructor has run (for a global, when the library
+/// is loaded), so that threads that meet it first at the same moment find one lock; and a thread that asks to hold it
+/// alone keeps new shares out until it has had its turn, as Windows' own lock does. Neither kind of holding may be
+/// taken again by the thread that holds it. The names are those of the standard library's locks, so that its lock
+/// holders work with it.
+class ReaderWriterLock {
+public:
+    ReaderWriterLock() noexcept;
+    ~ReaderWriterLock();
+    ReaderWriterLock(const ReaderWriterLock&) = delete;
+    ReaderWriterLock& operator=(const ReaderWriterLock&) = delete;
+
+    void lock() noexcept;
+    void unlock() noexcept;
+    void lock_shared() noexcept;
+    void unlock_shared() noexcept;
+
+private:
+    void* Storage() noexcept { return m_storage; }
+
+    /// Room for the system's record, which each platform's file asserts fits.
+    alignas(std::max_align_t) std::byte m_storage[64];
+};
 
 /// Has `handler` run when the library is unloaded from a process that lives on, ahead of the library's static
 /// destructors (the linked OpenXR loader has some). It does not run at process exit: by then the runtime and the

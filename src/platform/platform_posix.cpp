@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <sys/auxv.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <random>
 
 namespace Yot::Platform {
@@ -116,6 +118,46 @@ Module LoadModule(const std::wstring& path) {
 
 void* FindExport(const Module& module, const char* name) {
     return dlsym(module.get(), name);
+}
+
+// glibc's lock lets new shares in while a thread waits to hold it alone, unless it is told to prefer that thread.
+// Windows' lock always does, and the tests here must meet the waits that the library meets there.
+static_assert(sizeof(pthread_rwlock_t) <= 64 && alignof(pthread_rwlock_t) <= alignof(std::max_align_t));
+
+namespace {
+
+pthread_rwlock_t* Native(void* storage) {
+    return std::launder(static_cast<pthread_rwlock_t*>(storage));
+}
+
+}  // namespace
+
+ReaderWriterLock::ReaderWriterLock() noexcept {
+    pthread_rwlockattr_t attributes;
+    pthread_rwlockattr_init(&attributes);
+    pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+    pthread_rwlock_init(new (Storage()) pthread_rwlock_t, &attributes);
+    pthread_rwlockattr_destroy(&attributes);
+}
+
+ReaderWriterLock::~ReaderWriterLock() {
+    pthread_rwlock_destroy(Native(Storage()));
+}
+
+void ReaderWriterLock::lock() noexcept {
+    pthread_rwlock_wrlock(Native(Storage()));
+}
+
+void ReaderWriterLock::unlock() noexcept {
+    pthread_rwlock_unlock(Native(Storage()));
+}
+
+void ReaderWriterLock::lock_shared() noexcept {
+    pthread_rwlock_rdlock(Native(Storage()));
+}
+
+void ReaderWriterLock::unlock_shared() noexcept {
+    pthread_rwlock_unlock(Native(Storage()));
 }
 
 void SetUnloadHandler(void (*handler)()) {

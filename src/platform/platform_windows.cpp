@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -185,6 +186,40 @@ Module LoadModule(const std::wstring& path) {
 
 void* FindExport(const Module& module, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module.get()), name));
+}
+
+// Windows' slim lock needs no more than its initial value: nothing is made at its first use, and a thread that waits to
+// hold it alone keeps new shares out.
+static_assert(sizeof(SRWLOCK) <= 64 && alignof(SRWLOCK) <= alignof(std::max_align_t));
+
+namespace {
+
+SRWLOCK* Native(void* storage) {
+    return std::launder(static_cast<SRWLOCK*>(storage));
+}
+
+}  // namespace
+
+ReaderWriterLock::ReaderWriterLock() noexcept {
+    InitializeSRWLock(new (Storage()) SRWLOCK);
+}
+
+ReaderWriterLock::~ReaderWriterLock() = default;
+
+void ReaderWriterLock::lock() noexcept {
+    AcquireSRWLockExclusive(Native(Storage()));
+}
+
+void ReaderWriterLock::unlock() noexcept {
+    ReleaseSRWLockExclusive(Native(Storage()));
+}
+
+void ReaderWriterLock::lock_shared() noexcept {
+    AcquireSRWLockShared(Native(Storage()));
+}
+
+void ReaderWriterLock::unlock_shared() noexcept {
+    ReleaseSRWLockShared(Native(Storage()));
 }
 
 void SetUnloadHandler(void (*handler)()) {

@@ -1,6 +1,5 @@
 #include "yot_plugin/globals.h"
 
-#include <shared_mutex>
 #include <utility>
 
 #include "platform/platform.h"
@@ -28,7 +27,9 @@ std::atomic<Util::CompositorOpenXR*> g_compositor;
 Undestroyed<Util::Guarded<std::shared_ptr<Util::AspexMrManager>>> g_aspexMrManager;
 std::atomic<Util::MxrManager*> g_mxrManager;
 
-Undestroyed<std::shared_mutex> g_sessionMutex;
+// Of the system's own: MinGW's std::shared_mutex is made at its first use, and threads that meet it first at the
+// same moment can each believe that they hold it.
+Undestroyed<Platform::ReaderWriterLock> g_sessionMutex;
 thread_local int t_sessionShares = 0;
 thread_local bool t_sessionChanging = false;
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "util/base/guarded.h"
 #include "yot_plugin/globals.h"
 #include "yot_plugin/no_throw.h"
 
@@ -19,6 +20,17 @@ using namespace Util;
 std::atomic<int32_t> g_hookedFrameCounter = -1;
 std::atomic<int32_t> g_waitedFrameIndex = -1;
 std::atomic<int32_t> g_begunFrameIndex = -1;
+
+/// The instance that the engine made last through the hook, with the extensions that it enabled there.
+struct MadeInstanceRecord {
+    XrInstance instance = XR_NULL_HANDLE;
+    ExtensionVersions enabled;
+};
+
+Guarded<MadeInstanceRecord>& MadeInstance() {
+    static auto* const made = new Guarded<MadeInstanceRecord>;
+    return *made;
+}
 
 /// The profile that the engine suggested bindings for last.
 std::atomic<XrPath> g_externalInteractionProfile = XR_NULL_PATH;
@@ -153,14 +165,13 @@ XrResult XRAPI_CALL Func_xrCreateInstance(const XrInstanceCreateInfo* createInfo
             return PASS_ON(XR_NULL_HANDLE, xrCreateInstance, createInfo, instance);
         });
     // A refusal must change nothing, as its cause may be an instance that is still in use. The change waits for the
-    // share of the call above to end.
+    // share of the call above to end. A compositor of the library's own mode keeps its instance, and the engine's waits
+    // for the engine to report it once that mode has ended.
     if (valid && XR_SUCCEEDED(result)) {
         NoThrow([&] {
-            ChangeSession("xrCreateInstance", [&] {
-                NoteInstance(*instance);
-                ReplaceEngineInstance(*instance);
-                UpdateExtensionAvailability(enabled);
-            });
+            NoteInstance(*instance);
+            *MadeInstance().Lock() = {*instance, std::move(enabled)};
+            ChangeEngineSession("xrCreateInstance", [&] { TakeEngineInstance(*instance); });
         });
     }
     return result;
@@ -348,6 +359,27 @@ XrResult XRAPI_CALL Func_xrGetInstanceProcAddr(XrInstance instance, const char* 
         return XR_SUCCESS;
     }
     return RunHook(true, resolve, resolve);
+}
+
+void TakeEngineInstance(XrInstance instance) {
+    ReplaceEngineInstance(instance);
+    const auto made = MadeInstance().Lock();
+    if (made->instance == instance) {
+        UpdateExtensionAvailability(made->enabled);
+    }
+}
+
+bool OwnModeRuns() {
+    const SharedCompositor shared;
+    return shared && shared.Engine() == nullptr;
+}
+
+bool RefuseInOwnMode(const char* report) {
+    if (!OwnModeRuns()) {
+        return false;
+    }
+    LOG_ERROR("[%s] the library's own mode runs, and keeps its instance and session; refused", report);
+    return true;
 }
 
 void ReplaceEngineInstance(XrInstance instance) {

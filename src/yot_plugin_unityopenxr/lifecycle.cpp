@@ -48,11 +48,9 @@ bool Serves(PFN_xrGetInstanceProcAddr resolver, XrInstance instance) {
 }
 
 /// While a compositor of the library's own mode runs, it keeps its table and its instance, and the engine's resolver
-/// only waits for the engine's instance. That is no change of the session, and must not wait as one: the own mode's
-/// frames keep their shares over the runtime's wait, which may wait for another thread's begin.
+/// only waits for the engine's instance. That is no change of the session, and must not wait as one.
 bool KeepResolverBesideOwnCompositor(PFN_xrGetInstanceProcAddr resolver) {
-    const SharedCompositor shared;
-    if (!shared || shared.Engine() != nullptr) {
+    if (!OwnModeRuns()) {
         return false;
     }
     g_runtime.externalResolver = resolver;
@@ -123,7 +121,7 @@ zdxResult StartEngineCompositor(XrInstance instance) {
         return zdxResult_InvalidArgument;
     }
     if (instance != g_runtime.externalInstance) {
-        ReplaceEngineInstance(instance);
+        TakeEngineInstance(instance);
     }
     StartupArguments arguments{
         .vulkan = {.queueFamilyIndex = UINT32_MAX}, .flags = kInitializeFlags, .clientVersion = g_clientVersion};
@@ -167,7 +165,7 @@ zdxResult zdx_UnityOpenXR_OnInstanceCreate(uint64_t instance) {
     const char* const function = __func__;
     return NoThrow([&] {
         zdxResult result = zdxResult_WrongState;
-        ChangeSession(function, [&] { result = StartEngineCompositor(bit_cast<XrInstance>(instance)); });
+        ChangeEngineSession(function, [&] { result = StartEngineCompositor(bit_cast<XrInstance>(instance)); });
         return result;
     });
 }
@@ -176,7 +174,7 @@ void zdx_UnityOpenXR_OnSessionCreate(uint64_t session) {
     LogCall(__func__, session);
     const char* const function = __func__;
     NoThrow([&] {
-        ChangeSession(function, [&] {
+        ChangeEngineSession(function, [&] {
             CompositorOpenXR::SetExternalXrSession(bit_cast<XrSession>(session));
             TellCompositor(&CompositorOpenXR::OnExternalSessionCreate);
         });
@@ -187,13 +185,16 @@ void zdx_UnityOpenXR_OnAppSpaceChange(uint64_t space) {
     LogCall(__func__, space);
     const char* const function = __func__;
     NoThrow([&] {
-        ChangeSession(function,
-                      [&] { TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space)); });
+        ChangeEngineSession(
+            function, [&] { TellCompositor(&CompositorOpenXR::SetExternalXrAppSpace, bit_cast<XrSpace>(space)); });
     });
 }
 
 void zdx_UnityOpenXR_OnSessionStateChange(int32_t oldState, int32_t newState) {
     LOG_INFO("zdx_UnityOpenXR_OnSessionStateChange(%d, %d)", oldState, newState);
+    if (RefuseInOwnMode(__func__)) {
+        return;
+    }
     TellCompositor(&CompositorOpenXR::OnExternalSessionStateChange,
                    newState >= 0 ? static_cast<XrSessionState>(newState) : XR_SESSION_STATE_UNKNOWN);
 }
@@ -214,7 +215,7 @@ void zdx_UnityOpenXR_OnSessionDestroy(uint64_t session) {
     LogCall(__func__, session);
     const char* const function = __func__;
     NoThrow([&] {
-        ChangeSession(function, [&] {
+        ChangeEngineSession(function, [&] {
             if (!IsForeign(function, "session", bit_cast<XrSession>(session), g_runtime.externalSession)) {
                 CompositorOpenXR::SetExternalXrSession(XR_NULL_HANDLE);
                 TellCompositor(&CompositorOpenXR::OnExternalSessionDestroy);
@@ -227,7 +228,7 @@ void zdx_UnityOpenXR_OnInstanceDestroy(uint64_t instance) {
     LogCall(__func__, instance);
     const char* const function = __func__;
     NoThrow([&] {
-        ChangeSession(function, [&] {
+        ChangeEngineSession(function, [&] {
             if (!IsForeign(function, "instance", bit_cast<XrInstance>(instance), g_runtime.externalInstance)) {
                 zdx_Shutdown2();
                 ReplaceEngineInstance(XR_NULL_HANDLE);

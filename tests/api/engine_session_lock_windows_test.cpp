@@ -128,10 +128,12 @@ TEST_F(EngineSessionLock, AReportFromWithinACallOfTheLibrarysIsRefusedAndChanges
     Sim::BeforeCall("xrLocateSpace", [&] {
         zdx_UnityOpenXR_OnSessionDestroy(session);
         zdx_UnityOpenXR_OnInstanceDestroy(instance);
+        EXPECT_EQ(zdx_UnityOpenXR_OnInstanceCreate(instance), zdxResult_WrongState);
     });
     RunEngineFrame();
     Sim::BeforeCall("xrLocateSpace", {});
-    for (const char* report : {"zdx_UnityOpenXR_OnSessionDestroy", "zdx_UnityOpenXR_OnInstanceDestroy"}) {
+    for (const char* report : {"zdx_UnityOpenXR_OnSessionDestroy", "zdx_UnityOpenXR_OnInstanceDestroy",
+                               "zdx_UnityOpenXR_OnInstanceCreate"}) {
         EXPECT_GE(m_log.Count(zdxLogLevel_Error,
                               std::string("[") + report +
                                   "] reported from within a call of the library's, which holds the session lock; "

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <future>
 
 #include "support/fixture.h"
+#include "support/frame_steps.h"
 
 using namespace testing;
 
@@ -168,6 +170,154 @@ TEST_F(FrameLoop, RecoversFromFailedSwapchainSteps) {
     Sim::FailNth("xrWaitSwapchainImage", 1, XR_TIMEOUT_EXPIRED, 10);
     RunFrame();
     EXPECT_EQ(m_log.Count("xrWaitSwapchainImage() timeout after 10 rounds"), 1);
+}
+
+// ---- Frame steps as the runtime counts them, whatever indices the engine gives its frames
+
+using Support::FrameCall;
+using Support::FrameStep;
+using Support::Repeat;
+
+constexpr int32_t kRefused = zdxResult_WrongState;
+constexpr int32_t kTrue = zdxBool_True;
+
+FrameStep Wait(int32_t index, int32_t answer = 0) {
+    return {FrameCall::Wait, index, answer};
+}
+FrameStep Update(int32_t index) {
+    return {FrameCall::Update, index};
+}
+FrameStep Begin(int32_t index, int32_t answer = 0) {
+    return {FrameCall::Begin, index, answer};
+}
+FrameStep End(int32_t index, int32_t answer = 0) {
+    return {FrameCall::End, index, answer};
+}
+FrameStep OldestUpdate(int32_t index) {
+    return {FrameCall::OldestUpdate, index, kTrue};
+}
+FrameStep OldestBegin(int32_t index) {
+    return {FrameCall::OldestBegin, index, kTrue};
+}
+FrameStep OldestEnd(int32_t index) {
+    return {FrameCall::OldestEnd, index, kTrue};
+}
+
+// Each frame waited for before the one before it is ended, as OpenXR allows.
+std::vector<FrameStep> Pipelined(std::vector<int32_t> indices) {
+    std::vector<FrameStep> steps{Wait(indices[0]), Update(indices[0]), Begin(indices[0])};
+    for (size_t i = 1; i < indices.size(); ++i) {
+        steps.insert(steps.end(), {Wait(indices[i]), Update(indices[i]), End(indices[i - 1]), Begin(indices[i])});
+    }
+    steps.push_back(End(indices.back()));
+    return steps;
+}
+
+std::vector<FrameStep> OldestPipelined(int32_t index, int frames) {
+    return Repeat({Wait(index), OldestUpdate(index), OldestBegin(index)}, frames - 1,
+                  {Wait(index), OldestUpdate(index), OldestEnd(index), OldestBegin(index)}, {OldestEnd(index)});
+}
+
+class FrameSteps : public Support::HeadsetTest {
+protected:
+    void SetUp() override {
+        // A wait that the headset holds for want of a begin fails soon, so that a hang shows as a failure.
+        Sim::Script<Sim::Display>()->patience = std::chrono::seconds(2);
+    }
+
+    // Each row on a library started afresh, with the distortion window of the oldest calls.
+    void Expect(const Support::FrameStepRow& row) {
+        Restart();
+        Support::ExpectFrameSteps(row, [this](const FrameStep& step) -> int32_t {
+            if (step.call == FrameCall::LoseSession) {
+                Sim::LoseSession();
+                Restart();
+                return 0;
+            }
+            return Support::CallLibrary(step, Submit(m_eyeLayer, m_ends++));
+        });
+    }
+
+private:
+    void Restart() {
+        if (zdx_GetInitialized() == zdxBool_True) {
+            Shutdown();
+        }
+        StartSession();
+        MUST_SUCCEED(zdx_SetupDistortionWindow3(0));
+    }
+
+    int32_t m_ends = 0;
+};
+
+TEST_F(FrameSteps, FollowTheRuntimesCountWhateverTheIndices) {
+    const Support::FrameStepRow rows[] = {
+        {"pipelined with index 0 every frame", Pipelined(std::vector<int32_t>(11, 0)), 11},
+        {"pipelined with index -1 every frame", Pipelined(std::vector<int32_t>(11, -1)), 11},
+        {"pipelined with indices that count up", Pipelined({1, 2, 3, 4, 5, 6}), 6},
+        {"pipelined with indices 64 apart", Pipelined({1, 65, 129, 1}), 4},
+        {"pipelined with skipped and backward indices", Pipelined({10, 30, 7, 8, 2}), 5},
+        {"skipped and backward indices, a frame at a time",
+         {Wait(10), Update(10), Begin(10), End(10), Wait(40), Update(40), Begin(40), End(40), Wait(3), Update(3),
+          Begin(3), End(3)},
+         3},
+        {"-1 begins and ends the frame that was waited for by its index",
+         Repeat({}, 3, {Wait(4), Update(4), Begin(-1), End(-1)}), 3},
+        {"-1 waited for, then begun and ended by the index that it stands for",
+         {Wait(-1), Update(-1), Begin(0), End(0), Wait(7), Update(7), Begin(-1), End(-1), Wait(-1), Update(-1),
+          Begin(7), End(7)},
+         3},
+        {"-1 updates the frame that was waited for by its index, and keeps its wait",
+         Repeat({}, 3, {Wait(4), Update(4), Update(-1), Begin(4), End(-1)}), 3},
+        {"an index reused after a lost session",
+         {Wait(0),
+          Update(0),
+          Begin(0),
+          {FrameCall::LoseSession},
+          Wait(0),
+          Update(0),
+          Begin(0),
+          End(0),
+          Wait(0),
+          Update(0),
+          Begin(0),
+          End(0)},
+         2},
+        {"the oldest calls with -1 every frame",
+         Repeat({}, 5, {Wait(-1), OldestUpdate(-1), OldestBegin(-1), OldestEnd(-1)}), 5},
+        {"the oldest calls pipelined with index 0", OldestPipelined(0, 6), 6},
+        {"the oldest calls pipelined with index -1", OldestPipelined(-1, 6), 6},
+    };
+    for (const auto& row : rows) {
+        Expect(row);
+    }
+}
+
+// None of these reaches the runtime, which would refuse them or hold them for ever.
+TEST_F(FrameSteps, StepsOutOfTheRuntimesOrderAreRefused) {
+    const Support::FrameStepRow rows[] = {
+        {"a begin with no wait", {Begin(5, kRefused), Wait(5), Begin(5), End(5)}, 1},
+        {"a second wait before the begin", {Wait(5), Wait(5, kRefused), Begin(5), End(5)}, 1},
+        {"a second begin", {Wait(5), Begin(5), Begin(5, kRefused), End(5)}, 1},
+        {"an end with no begin", {Wait(5), End(5, kRefused), Begin(5), End(5)}, 1},
+        {"a second end", {Wait(-1), Begin(-1), End(-1), End(-1, kRefused)}, 1},
+        {"an end of an ended frame after the next begin",
+         {Wait(5), Begin(5), End(5), Wait(6), Begin(6), End(5, kRefused), End(6)},
+         2},
+        {"an end of a frame that the next begin replaced",
+         {Wait(5), Begin(5), Wait(6), Begin(6), End(5, kRefused), End(6)},
+         1},
+        {"an end of a frame 64 before the begun one",
+         {Wait(5), Begin(5), Wait(69), Begin(69), End(5, kRefused), End(69)},
+         1},
+        {"the oldest calls leave a frame that was not waited for alone",
+         {OldestBegin(5), OldestEnd(5), Wait(5), OldestUpdate(5), OldestBegin(5), OldestBegin(5), OldestEnd(5),
+          OldestEnd(5)},
+         1},
+    };
+    for (const auto& row : rows) {
+        Expect(row);
+    }
 }
 
 class FrameLoopThreads : public FrameLoop {

@@ -149,6 +149,27 @@ TEST_F(Metrics, LastReadingStaysWhileTheSessionIsStopped) {
     EXPECT_EQ(Int(zdxPerfMetrics_Compositor_DroppedFrameCount), 2);
 }
 
+// The runtime took the frame though a layer was left out of it, and the engine is told of that layer.
+TEST_F(Metrics, AreReadAfterEveryFrameThatTheRuntimeTook) {
+    Sim::Script<Sim::Counters>()->values = {{"app/cpu_frametime", {11.1f}}};
+    StartSession();
+    RunFrame();
+    Sim::Script<Sim::Counters>()->values["app/cpu_frametime"] = {22.2f};
+    zdxLayerSubmit cylinder = Submit(SetupLayer(zdxShape_Cylinder));
+    cylinder.Shape.Cylinder.Size = {1.4e-45f, 1e38f};  // a ratio of width to height below the smallest float
+    cylinder.Shape.Cylinder.Radius = 1;
+    Sim::ResetCallCounts();
+    BeginFrame();
+    EXPECT_EQ(EndFrame({Submit(m_eyeLayer), cylinder}), zdxResult_InvalidArgument);
+    EXPECT_EQ(Sim::CallCount("xrEndFrame"), 1u);
+    EXPECT_EQ(Sim::CallCount("xrQueryPerformanceMetricsCounterCORVANE"), 1u);
+    EXPECT_FLOAT_EQ(Float(0), 0.0222f);
+
+    // An end that the runtime is not handed has nothing new to read.
+    EXPECT_EQ(EndFrame(m_frameIndex - 1, {Submit(m_eyeLayer)}), zdxResult_WrongState);
+    EXPECT_EQ(Sim::CallCount("xrQueryPerformanceMetricsCounterCORVANE"), 1u);
+}
+
 TEST_F(Metrics, EachCallOfTheEnumerationIsLoggedUnderItsOwnText) {
     const std::pair<uint64_t, std::string> cases[] = {
         {1, "xrEnumeratePerformanceMetricsCounterPathsCORVANE(m_xrInstance, 0, &numPerfMetricsCounterPaths, nullptr)"},

@@ -2,6 +2,7 @@
 
 #include "sim/headset/headset.h"
 
+#include <functional>
 #include <future>
 
 #include "sim/engine_graphics/device.h"
@@ -120,6 +121,34 @@ TEST_F(SimHeadset, StopsWhenTakenOffAndIsReadyWhenPutOn) {
     EXPECT_EQ(xrEndSession(m_session), XR_SUCCESS);
     EXPECT_EQ(WaitFrame(), XR_ERROR_SESSION_NOT_RUNNING);
     EXPECT_THAT(PollStates(), ElementsAre(XR_SESSION_STATE_IDLE, XR_SESSION_STATE_READY));
+}
+
+// A loss may come between the state that the application polled and its call: the call is refused, but only a call
+// against a state that the application was told is a misuse.
+void ExpectARaceWithALossIsNoMisuse(const std::function<std::vector<XrSessionState>()>& poll, XrSessionState polled,
+                                    const std::function<XrResult()>& call, XrResult refusal) {
+    EXPECT_EQ(poll().back(), polled);
+    Sim::LoseSession();
+    EXPECT_EQ(call(), refusal) << "after a loss that was not polled";
+    EXPECT_THAT(Sim::TakeViolations(), testing::IsEmpty());
+    EXPECT_THAT(poll(), ElementsAre(XR_SESSION_STATE_LOSS_PENDING));
+    EXPECT_EQ(call(), refusal) << "after the loss was polled";
+    EXPECT_THAT(Sim::TakeViolations(), ElementsAre(testing::Field(&Sim::Violation::result, refusal)));
+}
+
+TEST_F(SimHeadset, AnEndOfTheSessionThatRacesALossIsNoMisuse) {
+    Sim::TakeOff();
+    ExpectARaceWithALossIsNoMisuse([&] { return PollStates(); }, XR_SESSION_STATE_STOPPING,
+                                   [&] { return xrEndSession(m_session); }, XR_ERROR_SESSION_NOT_STOPPING);
+}
+
+TEST_F(SimHeadset, ABeginOfTheSessionThatRacesALossIsNoMisuse) {
+    Sim::TakeOff();
+    PollStates();
+    ASSERT_EQ(xrEndSession(m_session), XR_SUCCESS);
+    Sim::PutOn();
+    ExpectARaceWithALossIsNoMisuse([&] { return PollStates(); }, XR_SESSION_STATE_READY, [&] { return BeginSession(); },
+                                   XR_ERROR_SESSION_NOT_READY);
 }
 
 TEST_F(SimHeadset, LocatesOneMovingSpaceInAnother) {

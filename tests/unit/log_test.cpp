@@ -38,6 +38,25 @@ TEST(Log, CutsLongText) {
     EXPECT_EQ(log.Lines()[1].text, text.substr(0, 511) + " (" + text.substr(0, 126));
 }
 
+// As an engine's callback that calls the library, which logs again, from every line that it is given.
+int g_heard = 0;
+
+void LogAgain(int32_t level, const char* text, size_t /*length*/) {
+    ++g_heard;
+    Log(level, "callback", 2, "again: %s", text);
+}
+
+TEST(Log, WhatTheCallbackMakesTheLibraryLogReachesTheStreamsOnly) {
+    g_heard = 0;
+    internal::CaptureStderr();
+    SetLogCallback(&LogAgain);
+    Log(zdxLogLevel_Error, "file", 1, "first");
+    SetLogCallback(nullptr);
+    EXPECT_EQ(g_heard, 1);
+    EXPECT_EQ(internal::GetCapturedStderr(),
+              "[Zendrix][ERROR] first (file:1)[Zendrix][ERROR] again: first (file:1) (callback:2)");
+}
+
 // CTest runs this again with the option on the command line, once switched on and once off.
 TEST(Profiler, ReportsEightOverrunsOfASiteAndOnlyWhenVerbose) {
     const std::vector<std::string> arguments = internal::GetArgvs();

@@ -5,9 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/log_capture.h"
 #include "yot_plugin/globals.h"
 
@@ -61,6 +64,78 @@ TEST(SessionLockThreads, AChangeWaitsForEveryShareAndKeepsNewOnesOut) {
     }
     EXPECT_EQ(halfChanged, 0);
     EXPECT_EQ(g_session.created, kChanges);
+}
+
+// The session lock's first use is the engine's first calls, from several threads at once. A lock that is only made at
+// its first use can then let two threads in at the same moment, so every round here meets a lock that no thread has
+// used yet.
+TEST(SessionLockThreads, ExcludesFromItsVeryFirstUse) {
+    constexpr int kRounds = 300;
+    constexpr int kThreads = 8;
+    std::atomic<int> round = -1;
+    std::atomic<int> ready = 0;
+    std::atomic<int> inside = 0;  // +1 for each share, +1000 for a change
+    std::atomic<int> overlaps = 0;
+    std::vector<std::unique_ptr<Yot::Platform::ReaderWriterLock>> locks(kRounds);
+    for (auto& lock : locks) {
+        lock = std::make_unique<Yot::Platform::ReaderWriterLock>();
+    }
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int r = 0; r < kRounds; ++r) {
+                ++ready;
+                while (round.load() < r) {
+                }
+                Yot::Platform::ReaderWriterLock& lock = *locks[r];
+                // Half of the threads change, half share, so that each kind meets the other at the first use.
+                if (thread % 2 == 0) {
+                    lock.lock();
+                    overlaps += inside.fetch_add(1000) != 0;
+                    std::this_thread::yield();
+                    inside -= 1000;
+                    lock.unlock();
+                } else {
+                    lock.lock_shared();
+                    overlaps += inside.fetch_add(1) >= 1000;
+                    std::this_thread::yield();
+                    inside -= 1;
+                    lock.unlock_shared();
+                }
+            }
+        });
+    }
+    for (int r = 0; r < kRounds; ++r) {
+        while (ready.load() < (r + 1) * kThreads) {
+        }
+        round = r;
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(overlaps, 0);
+}
+
+// As Windows' lock does: a share that comes while a change waits for the shares under way waits for that change. The
+// library relies on it to keep a report from waiting for ever behind a stream of calls, and must never hold a share
+// over a call that waits for another thread's share.
+TEST(SessionLockThreads, AShareThatComesWhileAChangeWaitsWaitsForTheChange) {
+    const Support::LogCapture log;
+    std::vector<const char*> order;  // written under the lock only
+    std::optional<SessionShare> first;
+    first.emplace();
+    std::thread change(
+        [&] { EXPECT_TRUE(ChangeSession("zdx_UnityOpenXR_OnAppSpaceChange", [&] { order.push_back("change"); })); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // so that the change waits for the first share
+    std::thread later([&] {
+        const SessionShare share;
+        order.push_back("later share");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    first.reset();
+    change.join();
+    later.join();
+    EXPECT_EQ(order, (std::vector<const char*>{"change", "later share"}));
 }
 
 TEST(SessionLockThreads, AReportFromWithinACallIsRefusedWholeWhileOtherCallsGoOn) {

@@ -126,6 +126,8 @@ public:
     virtual zdxResult UpdateFoveation(uint32_t) { return kUnsupported; }
     virtual zdxResult EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool windowless,
                                void* frameArgument) = 0;
+    /// Whether the frame (-1 for the current one) is the one that the library's last begin opened, and is not ended.
+    virtual bool HoldsBegunFrame(int32_t frameIndex) const = 0;
 
     // System values and tracking flags
     virtual zdxResult SetSystemVSyncCount(int32_t count);
@@ -447,7 +449,7 @@ public:
 
     /// Once, before any frame operation or query.
     void CreateFrameStates();
-    /// Resets the selected state, unless it already belongs to the frame.
+    /// Resets the selected state, unless it already belongs to the frame; -1 is the current frame, as for the slot.
     void PrepareFrameState(zdxStateSource source, int32_t frameIndex);
     FrameStateSlot& GetFrameStateSlot(zdxStateSource source, int32_t frameIndex) {
         return m_frameSlots[SlotIndex(source, frameIndex)];
@@ -537,6 +539,9 @@ protected:
     static constexpr zdxResult kUnsupported = zdxResult_Unsupported;
     static constexpr zdxResult kNotImplemented = zdxResult_NotImplemented;
 
+    /// -1 stands for the current frame, which is 0 until a frame has been updated.
+    int32_t ResolveFrameIndex(int32_t frameIndex) const;
+
     struct TrackingFeature {
         /// Set by Initialize.
         bool supported = false;
@@ -580,7 +585,6 @@ private:
         return result;
     }
 
-    int32_t ResolveFrameIndex(int32_t frameIndex) const;
     size_t SlotIndex(zdxStateSource source, int32_t frameIndex) const;
 
     NodeFlags GetNodeFlags(zdxNode node) const;

@@ -25,6 +25,10 @@ size_t Compositor::SlotIndex(zdxStateSource source, int32_t frameIndex) const {
 void Compositor::PrepareFrameState(zdxStateSource source, int32_t frameIndex) {
     if (source == zdxStateSource_Latest && frameIndex == 0) {
         frameIndex = GetFrameState()->m_frameIndex;
+    } else if (source != zdxStateSource_Latest) {
+        // -1 is the current frame, so that an update of it with -1 after the wait with its number keeps what the wait
+        // gave instead of starting the slot afresh.
+        frameIndex = ResolveFrameIndex(frameIndex);
     }
     FrameStateSlot::Writer<> frame(GetFrameStateSlot(source, frameIndex));
     if (frame->m_frameIndex == frameIndex) {

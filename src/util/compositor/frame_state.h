@@ -89,8 +89,11 @@ struct FrameState {
     /// The runtime could not locate the eyes, so the head's pose says nothing.
     bool m_headLost = false;
     int32_t m_frameIndex = -1;
+    /// A begin has used the frame's wait. The begun frame itself is the compositor's, as the next wait of the same
+    /// index may come before its end.
     bool m_beginFrameCalled = false;
     bool m_waitFrameCalled = false;
+    /// The frame of this wait has ended.
     bool m_endFrameCalled = false;
     double m_predictedDisplayTime = 0;
     FrameSettings m_settings;

@@ -184,16 +184,11 @@ void Compositor::UpdateLegacyEyeSubmit(LayerQueue& queue, int32_t frameIndex, co
 bool Compositor::EndFrameOld(int32_t frameIndex) {
     const ProfilerScope scope("Compositor::EndFrameOld", frameIndex);
     const int32_t frame = ResolveFrameIndex(frameIndex);
-    FrameSettings settings;
-    {
-        // The slot may hold an earlier frame of this index, or a frame 64 away: only a begin since this frame's
-        // latest wait counts.
-        const auto state = GetFrameState(zdxStateSource_Frame, frameIndex);
-        if (state->m_frameIndex != frameIndex || !state->m_beginFrameCalled) {
-            return true;
-        }
-        settings = state->m_settings;
+    // Only the frame that is begun counts, whatever an earlier frame of its index or one 64 away left in its slot.
+    if (!HoldsBegunFrame(frame)) {
+        return true;
     }
+    const FrameSettings settings = GetFrameState(zdxStateSource_Frame, frame)->m_settings;
 
     HandleLayerCommands(frame);
     LayerSubmitList submits;

@@ -88,6 +88,7 @@ public:
     zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) override;
     zdxResult EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool windowless,
                        void* frameArgument) override;
+    bool HoldsBegunFrame(int32_t frameIndex) const override;
     XrResult WaitToBeginFrame_Internal(int32_t frameIndex);
     // The engine-OpenXR mode's wait comes in two steps, and the engine's call of the runtime between them holds nothing
     // of the compositor's: it may wait for another thread's begin. The first answers whether the frame is tracked.
@@ -415,6 +416,7 @@ private:
     /// Decides whether the frame reaches the runtime. If it does, the session will not stop before its end.
     void AdmitFrame(int32_t frameIndex, FrameWriter& frame);
     /// (frame/frame_loop.cpp) Admits the frame that a wait starts, and clears the steps of the slot's earlier frame.
+    /// `frameIndex` is resolved.
     void StartFrameSteps(int32_t frameIndex, FrameWriter& frame);
     /// (frame/frame_loop.cpp) Keeps what the wait gave in the frame state, with the eye views at its display time.
     void RecordWaitedFrame(FrameWriter& frame, const XrFrameState& frameState);
@@ -428,14 +430,22 @@ private:
     /// A STOPPING that waits for the end of that frame.
     std::optional<XrEventDataSessionStateChanged> m_deferredStop;
 
-    /// The runtime has at most one begun frame: a begin replaces the one before, an end closes it. Each begin gets a
-    /// number of its own, so that an end finds out whether the runtime's open frame is still its frame's, whatever
-    /// index the engine gives its frames. Taken inside a frame slot's writer lock; nothing is called under it.
-    struct OpenFrame {
-        uint64_t lastBegin = 0;
-        uint64_t open = 0;  // 0 when no frame is open
+    /// What the runtime counts of the frames: the waits that succeeded, and the one frame that it holds begun. A begin
+    /// replaces the frame begun before, an end closes it. The begun frame is kept here and not in its slot, as the next
+    /// frame's wait may use the same slot before this frame's end. Taken inside a frame slot's writer lock; nothing is
+    /// called under it.
+    struct FrameCount {
+        uint64_t waits = 0;
+        uint64_t begins = 0;
+        /// The begun frame: the number of its begin, 0 when no frame is begun, and what its end needs of it.
+        uint64_t begun = 0;
+        int32_t begunFrame = 0;
+        uint64_t begunWait = 0;  // the wait that the begin used
+        XrTime displayTime = 0;
+        /// Its wait found no running session, so neither its begin nor its end reaches the runtime.
+        bool noOp = false;
     };
-    Guarded<OpenFrame> m_openFrame;
+    Guarded<FrameCount> m_frameCount;
 
     std::atomic<XrSessionState> m_sessionState = XR_SESSION_STATE_UNKNOWN;
     std::atomic<bool> m_isSessionRunning = false;
@@ -452,11 +462,12 @@ private:
     XrResult BeginFrameStep(int32_t frameIndex, FrameCaller caller, XrSession inSession,
                             const XrFrameBeginInfo* inFrameBeginInfo);
     XrResult EndFrameStep(int32_t frameIndex, FrameCaller caller, std::span<const zdxLayerSubmit> submits,
-                          XrSession inSession, const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers);
-    /// Whether the runtime's one open frame is the one that this slot's last begin opened.
-    bool HoldsOpenFrame(const OpenXRState& state) const;
+                          XrSession inSession, const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers,
+                          bool* taken = nullptr);
     void AcquireLayerImages();
-    XrResult SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers, const OpenXRState& state);
+    /// `taken` tells whether the runtime took the frame, whatever the answer.
+    XrResult SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers, const OpenXRState& state,
+                         XrTime displayTime, bool& taken);
     void CollectFrameLayers(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,
                             const OpenXRState& state, FrameLayers& layers);
     bool CalculateLayer(const std::shared_ptr<Compositor::Layer>& registered, const zdxLayerSubmit& submit,

@@ -11,6 +11,10 @@ namespace {
 
 std::atomic<zdxLogCallback> g_callback;
 
+/// Whether this thread is inside the engine's callback. What the callback makes the library log goes to the default
+/// sink only: a callback that calls the library again from every line would otherwise never return.
+thread_local bool t_inCallback = false;
+
 void DefaultSink(int32_t level, const char* text) {
     if (level <= zdxLogLevel_Debug) {
         return;
@@ -39,7 +43,11 @@ void Log(int32_t level, const char* file, int32_t line, const char* format, ...)
     }
 
     DefaultSink(level, text);
-    if (const zdxLogCallback callback = g_callback) {
+    if (const zdxLogCallback callback = g_callback; callback != nullptr && !t_inCallback) {
+        t_inCallback = true;
+        struct Leave {
+            ~Leave() { t_inCallback = false; }
+        } const leave;
         callback(level, text, std::strlen(text));
     }
 }

@@ -18,18 +18,19 @@ zdxResult ToFrameResult(XrResult result) {
 
 // The engine's steps of one frame come in the order wait, begin, end, and the runtime counts them: a begin uses a
 // wait that no begin has used yet, and an end closes the one frame that the runtime holds begun. The runtime blocks
-// on a second wait before the begin and refuses a step out of order, so in the library's own mode such a step is
-// answered here without calling it. What a slot holds from an earlier frame of the same index does not count: a
-// wait starts its frame's steps afresh.
+// on a wait while the frame waited for before it is not begun, and refuses a step out of order, so in the library's own
+// mode such a step is answered here without calling it. -1 stands for the current frame in every check. A slot
+// carries what its frame's wait gave; the begun frame is kept apart from it, so that the next frame's wait may come
+// before this frame's end, in the same slot or in any other.
 
-/// The slot holds this frame index, and not the frame 64 before or after it.
-bool Holds(const OpenXRFrameState& state, int32_t frameIndex) {
-    return state.m_frameIndex == frameIndex;
+/// The slot holds the wait of this frame, and not that of an earlier frame of the index or of one 64 away.
+bool Holds(const OpenXRFrameState& state, int32_t frame) {
+    return state.m_waitedFrame == frame;
 }
 
-/// The frame's wait has succeeded and no begin has used it yet.
-bool HasUnusedWait(const OpenXRFrameState& state, int32_t frameIndex) {
-    return Holds(state, frameIndex) && state.m_waitFrameCalled && !state.m_beginFrameCalled;
+/// The slot's wait has succeeded and no begin has used it yet.
+bool HasUnusedWait(const OpenXRFrameState& state) {
+    return state.m_waitFrameCalled && !state.m_beginFrameCalled;
 }
 
 /// A frame that the wait found without a running session does nothing, in any order.
@@ -54,26 +55,46 @@ zdxResult ToOwnResult(XrResult result) {
     return result == kOutOfOrder ? zdxResult_WrongState : ToFrameResult(result);
 }
 
+/// In the engine-OpenXR mode the session and its frames are the engine's, and the library's own frame calls have no
+/// session to call the runtime on: each answers as the runtime answers a call without one, and calls nothing.
+XrResult WithoutSession(const char* callText) {
+    return CheckXrCall(XR_ERROR_HANDLE_INVALID, &LogXrCallFailure, callText, __FILE__, __LINE__);
+}
+
 }  // namespace
 
-bool CompositorOpenXR::HoldsOpenFrame(const OpenXRState& state) const {
-    return state.m_beginNumber != 0 && m_openFrame.Lock()->open == state.m_beginNumber;
+bool CompositorOpenXR::HoldsBegunFrame(int32_t frameIndex) const {
+    const int32_t frame = ResolveFrameIndex(frameIndex);
+    const auto count = m_frameCount.Lock();
+    return !m_useExternalXrObjects && count->begun != 0 && count->begunFrame == frame;
 }
 
 zdxResult CompositorOpenXR::WaitToBeginFrame(int32_t frameIndex) {
+    if (m_useExternalXrObjects) {
+        return ToFrameResult(WithoutSession("xrWaitFrame(inSession, inFrameWaitInfo, inFrameState)"));
+    }
     return ToOwnResult(WaitToBeginFrame_Internal(frameIndex));
 }
 
 zdxResult CompositorOpenXR::BeginFrame(int32_t frameIndex, bool windowless, void* /*frameArgument*/) {
+    if (m_useExternalXrObjects) {
+        return ToFrameResult(WithoutSession("xrBeginFrame(inSession, inFrameBeginInfo)"));
+    }
     const FrameCaller caller = windowless ? FrameCaller::Current : FrameCaller::Oldest;
     return ToOwnResult(BeginFrameStep(frameIndex, caller, XR_NULL_HANDLE, nullptr));
 }
 
 zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool windowless,
                                      void* /*frameArgument*/) {
+    if (m_useExternalXrObjects) {
+        return ToFrameResult(WithoutSession("xrEndFrame(inSession, inFrameEndInfo)"));
+    }
     const FrameCaller caller = windowless ? FrameCaller::Current : FrameCaller::Oldest;
-    const zdxResult result = ToOwnResult(EndFrameStep(frameIndex, caller, submits, XR_NULL_HANDLE, nullptr, {}));
-    if (result >= 0) {
+    bool taken = false;
+    const zdxResult result =
+        ToOwnResult(EndFrameStep(frameIndex, caller, submits, XR_NULL_HANDLE, nullptr, {}, &taken));
+    // Also when a layer was left out of it: the runtime has shown the frame.
+    if (taken) {
         UpdatePerfMetrics();
     }
     return result;
@@ -93,21 +114,28 @@ XrResult CompositorOpenXR::EndFrame_Internal(int32_t frameIndex, std::span<const
 XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex) {
     const ProfilerScope scope("CompositorOpenXR::WaitToBeginFrame", frameIndex);
     PollXrEvents();
-    PrepareFrameState(zdxStateSource_Frame, frameIndex);
-    FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
-    // A wait of the next frame before this one's begin goes on to the runtime, which holds it until that begin.
-    if (HasUnusedWait(*frame, frameIndex)) {
-        LOG_ERROR("Frame %d is waited for a second time before its begin", frameIndex);
-        return kOutOfOrder;
+    const int32_t frame = ResolveFrameIndex(frameIndex);
+    {
+        // A wait into a slot whose wait no begin has used would lose that wait, and the runtime would hold this one,
+        // under the slot's lock, until a begin that could no longer find its wait. A wait of another slot goes on to
+        // the runtime, which holds it until that begin.
+        const FrameWriter earlier(GetFrameStateSlot(zdxStateSource_Frame, frame));
+        if (HasUnusedWait(*earlier)) {
+            LOG_ERROR("Frame %d is waited for while the wait of frame %d in its slot is not begun", frameIndex,
+                      earlier->m_waitedFrame);
+            return kOutOfOrder;
+        }
     }
-    StartFrameSteps(frameIndex, frame);
-    if (!frame->m_sessionRunning) {
+    PrepareFrameState(zdxStateSource_Frame, frameIndex);
+    FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
+    StartFrameSteps(frame, slot);
+    if (!slot->m_sessionRunning) {
         return XR_SUCCESS;
     }
     XrFrameState frameState{XR_TYPE_FRAME_STATE};
     const XrResult result = CHECK_XR(xrWaitFrame(m_xrSession, nullptr, &frameState));
     if (XR_SUCCEEDED(result)) {
-        RecordWaitedFrame(frame, frameState);
+        RecordWaitedFrame(slot, frameState);
     }
     return result;
 }
@@ -134,9 +162,11 @@ void CompositorOpenXR::RecordEngineFrameWait(int32_t frameIndex, const XrFrameSt
 
 void CompositorOpenXR::StartFrameSteps(int32_t frameIndex, FrameWriter& frame) {
     AdmitFrame(frameIndex, frame);
-    // What the slot holds from an earlier frame of the same index does not count. Until the wait succeeds, there is
-    // nothing for a begin to use.
+    // What the slot holds from an earlier wait does not count. Until this one succeeds, there is nothing for a begin
+    // to use. A frame that is begun keeps what its end needs apart from the slot.
     const auto state = frame.Edit();
+    state->m_waitedFrame = frameIndex;
+    state->m_waitNumber = 0;
     state->m_waitFrameCalled = false;
     state->m_beginFrameCalled = false;
     state->m_endFrameCalled = false;
@@ -146,6 +176,7 @@ void CompositorOpenXR::RecordWaitedFrame(FrameWriter& frame, const XrFrameState&
     XrViewState viewState;
     EyeViews views;
     CHECK_XR_STEP(LocateEyeViewsInternal(frameState.predictedDisplayTime, viewState, views));
+    const uint64_t waitNumber = ++m_frameCount.Lock()->waits;
     {
         const auto state = frame.Edit();
         state->m_xrFrameState = frameState;
@@ -153,6 +184,7 @@ void CompositorOpenXR::RecordWaitedFrame(FrameWriter& frame, const XrFrameState&
         state->m_xrViews = views;
         state->m_predictedDisplayTime = ToSeconds(frameState.predictedDisplayTime);
         state->m_waitFrameCalled = true;
+        state->m_waitNumber = waitNumber;
     }
     ApplyRequestedColorSpace();
 }
@@ -160,41 +192,48 @@ void CompositorOpenXR::RecordWaitedFrame(FrameWriter& frame, const XrFrameState&
 XrResult CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller caller, XrSession inSession,
                                           const XrFrameBeginInfo* inFrameBeginInfo) {
     const ProfilerScope scope("CompositorOpenXR::BeginFrame", frameIndex);
-    FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
-    if (frame->m_heldBack) {
+    const int32_t frame = ResolveFrameIndex(frameIndex);
+    FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
+    if (slot->m_heldBack) {
         // The engine has moved on, so if the frame that the stop waits for has not ended by now, it never will.
         CompleteDeferredStop();
     }
     // A wait that failed leaves the frame here unbegun; its begin fails below.
-    if (caller != FrameCaller::Engine && (!Holds(*frame, frameIndex) || frame->m_beginFrameCalled)) {
+    if (caller != FrameCaller::Engine && (!Holds(*slot, frame) || slot->m_beginFrameCalled)) {
         return RefuseStep(caller == FrameCaller::Oldest, frameIndex, "begun");
     }
-    if (IsNoOpFrame(*frame) || !IsSessionRunning()) {
-        return m_useExternalXrObjects ? CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo)) : XR_SUCCESS;
-    }
-    if (!frame->m_waitFrameCalled) {
+    XrResult result = XR_SUCCESS;
+    const bool noOp = IsNoOpFrame(*slot) || !IsSessionRunning();
+    if (noOp) {
+        if (m_useExternalXrObjects) {
+            result = CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo));
+        }
+    } else if (!slot->m_waitFrameCalled) {
         LOG_DEBUG("CompositorOpenXR::BeginFrame() failed - !m_waitFrameCalled");
         return XR_ERROR_CALL_ORDER_INVALID;
+    } else {
+        result = m_useExternalXrObjects ? CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo))
+                                        : CHECK_XR(xrBeginFrame(m_xrSession, nullptr));
+        if (XR_FAILED(result)) {
+            LOG_DEBUG("CompositorOpenXR::BeginFrame() failed: %d", result);
+            return result;
+        }
+        AcquireLayerImages();
     }
-
-    const XrResult result = m_useExternalXrObjects ? CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo))
-                                                   : CHECK_XR(xrBeginFrame(m_xrSession, nullptr));
     if (XR_FAILED(result)) {
-        LOG_DEBUG("CompositorOpenXR::BeginFrame() failed: %d", result);
         return result;
     }
-    AcquireLayerImages();
-    uint64_t number = 0;
     {
         // A frame that the runtime held begun until now is discarded by this begin.
-        const auto openFrame = m_openFrame.Lock();
-        number = ++openFrame->lastBegin;
-        openFrame->open = number;
+        const auto count = m_frameCount.Lock();
+        count->begun = ++count->begins;
+        count->begunFrame = frame;
+        count->begunWait = slot->m_waitNumber;
+        count->displayTime = slot->m_xrFrameState.predictedDisplayTime;
+        count->noOp = noOp;
     }
-    const auto state = frame.Edit();
-    state->m_beginFrameCalled = true;
-    state->m_beginNumber = number;
-    return XR_SUCCESS;
+    slot.Edit()->m_beginFrameCalled = true;
+    return noOp ? result : XR_SUCCESS;
 }
 
 void CompositorOpenXR::AcquireLayerImages() {
@@ -206,45 +245,56 @@ void CompositorOpenXR::AcquireLayerImages() {
 
 XrResult CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller caller, std::span<const zdxLayerSubmit> submits,
                                         XrSession inSession, const XrFrameEndInfo* inFrameEndInfo,
-                                        EngineLayers engineLayers) {
+                                        EngineLayers engineLayers, bool* taken) {
     const ProfilerScope scope("CompositorOpenXR::EndFrame", frameIndex);
     if (!m_useExternalXrObjects && submits.empty()) {
         LOG_ERROR_ONCE("CompositorOpenXR::EndFrame() - no layerSubmits");
         return XR_ERROR_VALIDATION_FAILURE;
     }
-    FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
-    // An end of a frame that the runtime does not hold begun (never waited for, ended already, or replaced by the
-    // next frame's begin) would end the runtime's next frame with this one's layers.
-    const auto refuse = [&] { return RefuseStep(caller == FrameCaller::Oldest, frameIndex, "ended"); };
-    if (caller != FrameCaller::Engine && !Holds(*frame, frameIndex)) {
-        return refuse();
+    const int32_t frame = ResolveFrameIndex(frameIndex);
+    FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
+    const FrameCount count = m_frameCount.Load();
+    // An end of a frame that the runtime does not hold begun (never begun, ended already, or replaced by the next
+    // frame's begin) would end the runtime's next frame with this one's layers.
+    const bool begun = count.begun != 0 && count.begunFrame == frame;
+    if (caller != FrameCaller::Engine && !begun) {
+        return RefuseStep(caller == FrameCaller::Oldest, frameIndex, "ended");
     }
-    if (IsNoOpFrame(*frame) || !IsSessionRunning()) {
+    // The slot's wait may be the next frame's by now, whose end this is not.
+    const bool ownWait = begun && slot->m_waitNumber == count.begunWait;
+    const auto close = [&] {
+        if (begun) {
+            const auto now = m_frameCount.Lock();
+            if (now->begun == count.begun) {
+                now->begun = 0;
+            }
+        }
+        if (ownWait) {
+            slot.Edit()->m_endFrameCalled = true;
+        }
+    };
+    if ((begun ? count.noOp : IsNoOpFrame(*slot)) || !IsSessionRunning()) {
+        close();
         return m_useExternalXrObjects ? CHECK_XR(xrEndFrame(inSession, inFrameEndInfo)) : XR_SUCCESS;
     }
-    if (caller != FrameCaller::Engine && !HoldsOpenFrame(*frame)) {
-        return refuse();
-    }
-    if (!frame->m_beginFrameCalled) {
+    if (!begun) {
         return XR_ERROR_CALL_ORDER_INVALID;
     }
 
     LayerSubmitList combined;
     CombineLayerSubmits(frameIndex, submits, combined);
-    const XrResult result = SubmitFrame(combined, engineLayers, *frame);
-    {
-        const auto openFrame = m_openFrame.Lock();
-        if (openFrame->open == frame->m_beginNumber) {
-            openFrame->open = 0;
-        }
+    bool frameTaken = false;
+    const XrResult result = SubmitFrame(combined, engineLayers, *slot, count.displayTime, frameTaken);
+    close();
+    if (taken != nullptr) {
+        *taken = frameTaken;
     }
-    frame.Edit()->m_endFrameCalled = true;
     PollXrEvents();
     return result;
 }
 
 XrResult CompositorOpenXR::SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,
-                                       const OpenXRState& state) {
+                                       const OpenXRState& state, XrTime displayTime, bool& taken) {
     const auto composition = LockComposition();
     UpdatePassthroughLayerVisibility(submits);
     FrameLayers layers(submits.size());
@@ -254,11 +304,12 @@ XrResult CompositorOpenXR::SubmitFrame(std::span<const zdxLayerSubmit> submits, 
     ApplyPerformanceLevels();
 
     const XrFrameEndInfo frameEndInfo{.type = XR_TYPE_FRAME_END_INFO,
-                                      .displayTime = state.m_xrFrameState.predictedDisplayTime,
+                                      .displayTime = displayTime,
                                       .environmentBlendMode = m_environmentBlendMode,
                                       .layerCount = layers.Count(),
                                       .layers = layers.Headers()};
     const XrResult result = CHECK_XR(xrEndFrame(m_xrSession, &frameEndInfo));
+    taken = XR_SUCCEEDED(result);
     // The runtime takes a frame whose eye buffers had no space to be shown in, but that is no success for the engine.
     const bool lacksSpace = !m_useExternalXrObjects && m_xrAppSpace == XR_NULL_HANDLE;
     if (XR_SUCCEEDED(result) && lacksSpace) {

@@ -25,8 +25,10 @@ struct OpenXRFrameState : FrameState {
     /// The wait kept this frame from the runtime because the session is about to stop.
     bool m_heldBack = false;
     bool m_actionsSynced = false;
-    /// The number that the runtime's open frame had when this frame's last begin opened it; 0 before any begin.
-    uint64_t m_beginNumber = 0;
+    /// The frame that the slot's wait was for, with -1 resolved to the frame that it stood for then.
+    int32_t m_waitedFrame = -1;
+    /// Which of the runtime's successful waits this is; 0 until the wait has succeeded.
+    uint64_t m_waitNumber = 0;
 };
 
 }  // namespace Yot::Util
