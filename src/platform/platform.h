@@ -82,7 +82,7 @@ void* FindExport(const Module& module, const char* name);
 class ReaderWriterLock {
 public:
     ReaderWriterLock() noexcept;
-    ~ReaderWriterLock();
+    ~ReaderWriterLock();  // NOLINT(performance-trivially-destructible): only Windows' lock needs no ending
     ReaderWriterLock(const ReaderWriterLock&) = delete;
     ReaderWriterLock& operator=(const ReaderWriterLock&) = delete;
 
