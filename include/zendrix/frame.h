@@ -1,9 +1,13 @@
 // The frame loop of the library's own mode.
 //
 // The engine numbers its frames, counting up from 0, and passes the same index to the wait, update, begin and end of
-// a frame. While the session is not running (the headset is off or not ready) the calls succeed and do nothing, so
-// the loop keeps going and frames resume by themselves. When the runtime fails a call, the result is OperationFailed
-// for a fault of its own, InvalidArgument for data that it refuses, and Failure otherwise.
+// a frame; it may also give every frame the same index, or -1 for the current frame (the last that zdx_Update3 made
+// current). The next frame may be waited for before this one is ended, as OpenXR allows. The order of the steps is
+// the one that the runtime counts: a begin uses a wait that no begin has used, and an end ends the frame that is
+// begun. While the session is not running (the headset is off or not ready) the calls succeed and do nothing, so the
+// loop keeps going and frames resume by themselves. When the runtime fails a call, the result is OperationFailed for a
+// fault of its own, InvalidArgument for data that it refuses, and Failure otherwise. In the engine-OpenXR mode the
+// frames are the engine's: the wait and the begins answer Failure without calling the runtime.
 
 #ifndef ZENDRIX_FRAME_H
 #define ZENDRIX_FRAME_H
@@ -14,7 +18,8 @@
 ZDX_EXTERN_C_BEGIN
 
 // Handles the runtime's events, then blocks until it is time to start the frame and learns its display time.
-// WrongState, without blocking: the frame is waited for already and not yet begun.
+// WrongState, without blocking: a frame of the same slot of the ring (the index modulo 64) is waited for and not yet
+// begun.
 ZDX_API zdxResult zdx_WaitToBeginFrame(int32_t frameIndex);
 
 // Reads all tracking for the frame's display time; call it after the frame's wait, and again for fresher poses.
@@ -32,8 +37,8 @@ ZDX_API zdxResult zdx_BeginFrame3(int32_t frameIndex);
 // `frameArgument` is not used and may be null. InvalidArgument: no submits, or a submit (or its pointer) holds a value
 // that the runtime may not be handed, or one whose composition layer, as computed from it or from a queued submit,
 // the runtime would refuse; such a submit is left out, the frame is ended with the rest, and it then counts as ended.
-// A layer that shows nothing (of size 0) is left out without a refusal. WrongState: no frame has been begun, or this
-// frame was not waited for, is ended already, or was replaced at the runtime by the begin of a later frame.
+// A layer that shows nothing (of size 0) is left out without a refusal. WrongState: the frame that is begun is not
+// this one: it was not begun, is ended already, or was replaced at the runtime by the begin of a later frame.
 // OperationFailed: a submit names no layer. After any other failure the frame still counts as begun.
 ZDX_API zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                                 void* frameArgument);
