@@ -10,6 +10,7 @@
 
 namespace {
 
+using Support::Hook;
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -17,10 +18,6 @@ using testing::IsEmpty;
 // The stand-in's resolver under another address.
 XrResult XRAPI_CALL OtherResolver(XrInstance instance, const char* name, PFN_xrVoidFunction* function) {
     return Sim::Engine::LoaderResolver()(instance, name, function);
-}
-
-void* Hook(PFN_xrGetInstanceProcAddr resolver) {
-    return zdx_UnityOpenXR_HookGetInstanceProcAddr(reinterpret_cast<void*>(resolver));
 }
 
 bool Ask(zdxResult (*query)(zdxBool*)) {

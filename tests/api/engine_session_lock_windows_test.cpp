@@ -11,11 +11,8 @@
 
 namespace {
 
+using Support::Hook;
 using testing::IsEmpty;
-
-void* Hook(PFN_xrGetInstanceProcAddr resolver) {
-    return zdx_UnityOpenXR_HookGetInstanceProcAddr(reinterpret_cast<void*>(resolver));
-}
 
 // Another resolver of the engine's, which leads to the same loader.
 XrResult XRAPI_CALL ForwardingResolver(XrInstance instance, const char* name, PFN_xrVoidFunction* function) {

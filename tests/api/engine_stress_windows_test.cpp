@@ -15,6 +15,7 @@
 
 namespace {
 
+using Support::Hook;
 using testing::IsEmpty;
 
 constexpr const char* kLeftTrigger = "/user/hand/left/input/trigger/value";
@@ -83,10 +84,6 @@ TEST_F(EngineStress, SessionsComeAndGoWhileAnotherThreadStartsTrackersAndReadsIn
 template <class Handle>
 uint64_t ValueOf(Handle handle) {
     return reinterpret_cast<uint64_t>(handle);
-}
-
-void* Hook(PFN_xrGetInstanceProcAddr resolver) {
-    return zdx_UnityOpenXR_HookGetInstanceProcAddr(reinterpret_cast<void*>(resolver));
 }
 
 std::atomic<int> g_forwarded = 0;

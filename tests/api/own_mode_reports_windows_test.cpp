@@ -10,19 +10,16 @@
 
 #include "sim/engine/engine.h"
 #include "sim/headset/frame.h"
-#include "support/fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
+using Support::Hook;
 using namespace std::chrono_literals;
 using testing::Each;
 using testing::HasSubstr;
 
 constexpr auto kLimit = 10s;
-
-void* Hook(PFN_xrGetInstanceProcAddr resolver) {
-    return zdx_UnityOpenXR_HookGetInstanceProcAddr(reinterpret_cast<void*>(resolver));
-}
 
 struct Report {
     const char* name;

@@ -9,6 +9,11 @@
 
 namespace Support {
 
+// Hands the engine's resolver to the library, as the engine's OpenXR plug-in does, and returns the hooked one.
+inline void* Hook(PFN_xrGetInstanceProcAddr resolver) {
+    return zdx_UnityOpenXR_HookGetInstanceProcAddr(reinterpret_cast<void*>(resolver));
+}
+
 // Script the headset and m_engine's options first, then call StartEngine. These helpers take the place of the base's
 // for starting and for frames. The teardown destroys the engine before it looks for violations and live handles.
 class EngineTest : public HeadsetTest {
