@@ -444,6 +444,9 @@ private:
         XrTime displayTime = 0;
         /// Its wait found no running session, so neither its begin nor its end reaches the runtime.
         bool noOp = false;
+
+        /// Whether `frame` (resolved) is the begun one.
+        bool Begun(int32_t frame) const { return begun != 0 && begunFrame == frame; }
     };
     Guarded<FrameCount> m_frameCount;
 

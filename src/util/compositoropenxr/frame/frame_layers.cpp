@@ -29,7 +29,8 @@ bool FrameLayers::LeaveOutRefused() {
             leftOut = true;
         }
     }
-    // A layer of which every record of this frame passed is sound again; the next fault of it is said anew.
+    // A layer of which every record of this frame passed is sound again; the next fault of it is said anew. Only the
+    // records that reached this check count: a hidden eye has records but was not checked.
     for (const SubmitRecords* source : m_sources) {
         if (source != nullptr && source->layer != nullptr && !source->refused && !HasRefusedRecords(*source->layer)) {
             source->layer->m_reportedFaults.Clear();

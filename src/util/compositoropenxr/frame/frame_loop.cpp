@@ -64,9 +64,7 @@ XrResult WithoutSession(const char* callText) {
 }  // namespace
 
 bool CompositorOpenXR::HoldsBegunFrame(int32_t frameIndex) const {
-    const int32_t frame = ResolveFrameIndex(frameIndex);
-    const auto count = m_frameCount.Lock();
-    return !m_useExternalXrObjects && count->begun != 0 && count->begunFrame == frame;
+    return !m_useExternalXrObjects && m_frameCount.Lock()->Begun(ResolveFrameIndex(frameIndex));
 }
 
 zdxResult CompositorOpenXR::WaitToBeginFrame(int32_t frameIndex) {
@@ -256,7 +254,7 @@ XrResult CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller caller, 
     const FrameCount count = m_frameCount.Load();
     // An end of a frame that the runtime does not hold begun (never begun, ended already, or replaced by the next
     // frame's begin) would end the runtime's next frame with this one's layers.
-    const bool begun = count.begun != 0 && count.begunFrame == frame;
+    const bool begun = count.Begun(frame);
     if (caller != FrameCaller::Engine && !begun) {
         return RefuseStep(caller == FrameCaller::Oldest, frameIndex, "ended");
     }
