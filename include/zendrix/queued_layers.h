@@ -40,8 +40,9 @@ ZDX_API zdxResult zdx_EnqueueSetupLayer2(const zdxLayerDesc* desc, int32_t prior
 // zdx_EnqueueSetupLayer2 with priority 0.
 ZDX_API zdxResult zdx_EnqueueSetupLayer(const zdxLayerDesc* desc, int32_t* layerId);
 
-// Takes the layer out of the picture when the current frame ends and destroys it two frames later, or cancels a set-up
-// that has not run. Pass the address that was given at set-up. Failure: `layerId` is null.
+// Takes the layer out of the picture at the next end of a frame and destroys it two frames later, or cancels a set-up
+// that has not run. Frames count as they reach the headset, whatever their indices. Pass the address that was given at
+// set-up. Failure: `layerId` is null.
 ZDX_API zdxResult zdx_EnqueueDestroyLayer(int32_t* layerId);
 
 // Queues a submit, which replaces the one with the same `queueIndex` (from 0) and zdxQueuedLayerFlag_Overlay. One with

@@ -76,8 +76,10 @@ ZDX_API zdxResult zdx_GetNodeFrustum2(zdxNode node, zdxFrustumf* frustum);
 ZDX_API zdxResult zdx_SetHeadPoseModifier(const zdxQuaternionf* rotation, const zdxVector3f* translation);
 ZDX_API zdxResult zdx_GetHeadPoseModifier(zdxQuaternionf* rotation, zdxVector3f* translation);
 
-// Makes the hand nodes' poses of zdxStateSource_Frame lag behind, interpolated between earlier frames. 0 by default.
-// InvalidArgument: not a number from 0 to 0.5.
+// Makes the hand nodes' poses of zdxStateSource_Frame lag behind, interpolated between earlier frames, taken in the
+// order that the runtime counted them. The ring keeps a frame per slot (frame.h), so with the same index for every
+// frame there is no earlier frame to look back to: the latency then acts as 0, and a warning says so once. 0 by
+// default. InvalidArgument: not a number from 0 to 0.5.
 ZDX_API zdxResult zdx_SetHandNodePoseStateLatency(double seconds);
 ZDX_API zdxResult zdx_GetHandNodePoseStateLatency(double* seconds);
 

@@ -87,9 +87,11 @@ XrResult EndFrame(XrSession handle, const XrFrameEndInfo* endInfo) {
 }
 
 SIM_FEATURE {
-    SIM_ENTRY(WaitFrame, kCore);
-    SIM_ENTRY(BeginFrame, kCore).afterFailure = NoteFailedBeginFrame;
-    SIM_ENTRY(EndFrame, kCore);
+    SIM_ENTRY(WaitFrame, kCore).group = CallGroup::FrameWaits;
+    EntryOptions& begin = SIM_ENTRY(BeginFrame, kCore);
+    begin.afterFailure = NoteFailedBeginFrame;
+    begin.group = CallGroup::FrameSubmissions;
+    SIM_ENTRY(EndFrame, kCore).group = CallGroup::FrameSubmissions;
 }
 
 }  // namespace

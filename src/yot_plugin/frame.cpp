@@ -7,19 +7,28 @@ namespace {
 
 // Without `windowless`, these are the older calls that need the distortion window.
 
+/// Numbers the successful begins, for the frame-begun flag.
+std::atomic<uint64_t> g_begins;
+
 zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) {
     return Call([&](Compositor& compositor) -> zdxResult {
         if (!windowless && !g_distortionWindow) {
             return zdxResult_WrongState;
         }
-        return SetOnSuccess(g_frameBegun, true, compositor.BeginFrame(frameIndex, windowless, frameArgument));
+        // Also a frame that the older calls leave alone counts as begun here, so that their end of it answers too.
+        const zdxResult result = compositor.BeginFrame(frameIndex, windowless, frameArgument);
+        if (result >= 0) {
+            g_frameBegun = ++g_begins;
+        }
+        return result;
     });
 }
 
 zdxResult EndFrame(const char* function, int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                    bool windowless, void* frameArgument) {
     return CallIf(count == 0 || (count > 0 && layerSubmits != nullptr), [&](Compositor& compositor) -> zdxResult {
-        if (!g_frameBegun || (!windowless && !g_distortionWindow)) {
+        uint64_t begun = g_frameBegun;
+        if (begun == 0 || (!windowless && !g_distortionWindow)) {
             return zdxResult_WrongState;
         }
         // A submit with a bad value is left out, so that one bad layer does not cost the frame. When it was the first,
@@ -42,13 +51,15 @@ zdxResult EndFrame(const char* function, int32_t frameIndex, const zdxLayerSubmi
         if (mergeQueued && !submits.empty()) {
             submits.front().LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
         }
-        // Ended with the rest, the frame counts as ended; with nothing left it is not, and may be ended again. The
-        // compositor answers InvalidArgument for a frame that it ended without a layer that the runtime would refuse.
+        // The flag follows the compositor's begun frame: an end that did nothing, was refused, or failed while the
+        // runtime still holds the frame leaves it set, so that the end may be tried again.
         const zdxResult result = compositor.EndFrame(frameIndex, submits, windowless, frameArgument);
-        if (result >= 0 || (result == zdxResult_InvalidArgument && !submits.empty())) {
-            g_frameBegun = false;
+        if (result != Compositor::kFrameLeftAlone && result != zdxResult_WrongState &&
+            !compositor.HoldsBegunFrame(frameIndex)) {
+            g_frameBegun.compare_exchange_strong(begun, 0);
         }
-        return leftOut && result >= 0 ? zdxResult_InvalidArgument : result;
+        const zdxResult answer = result == Compositor::kFrameLeftAlone ? zdxResult_Success : result;
+        return leftOut && answer >= 0 ? zdxResult_InvalidArgument : answer;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "support/fixture.h"
 #include "support/frame_steps.h"
@@ -213,9 +214,83 @@ std::vector<FrameStep> Pipelined(std::vector<int32_t> indices) {
     return steps;
 }
 
-std::vector<FrameStep> OldestPipelined(int32_t index, int frames) {
-    return Repeat({Wait(index), OldestUpdate(index), OldestBegin(index)}, frames - 1,
-                  {Wait(index), OldestUpdate(index), OldestEnd(index), OldestBegin(index)}, {OldestEnd(index)});
+// ---- Index patterns
+
+struct IndexPattern {
+    const char* name;
+    std::vector<int32_t> indices;
+    /// Consecutive frames fall into one slot of the ring (the index modulo 64, -1 being the current frame).
+    bool oneSlot;
+};
+
+const IndexPattern kIndexPatterns[] = {
+    {"indices that count up", {1, 2, 3, 4, 5, 6}, false},
+    {"the same index", {7, 7, 7, 7, 7, 7}, true},
+    {"-1", {-1, -1, -1, -1, -1, -1}, true},
+    {"indices 64 apart", {3, 67, 131, 195, 259, 323}, true},
+    {"indices that go back, as a counter restarted", {40, 41, 42, 0, 1, 2}, false},
+};
+
+/// The answers of one generation of calls. The oldest ones answer a frame that they leave alone with success.
+struct CallSet {
+    const char* name;
+    FrameCall update, begin, end;
+    int32_t done;             // the answer of a step that was made
+    int32_t updateRefused;    // the answer of an update that another frame's slot refuses
+    int32_t beginRefused;     // the answer of a begin or an end of a frame whose wait was refused
+};
+
+const CallSet kCurrentCalls{"the current calls", FrameCall::Update, FrameCall::Begin, FrameCall::End, 0,
+                            kRefused,            kRefused};
+const CallSet kOldestCalls{"the oldest calls", FrameCall::OldestUpdate, FrameCall::OldestBegin, FrameCall::OldestEnd,
+                           kTrue,              zdxBool_False,          kTrue};
+
+/// How the frames of a row follow each other.
+enum class Pace {
+    FrameAtATime,
+    // Each frame waited for and updated before the one before it ends.
+    Pipelined,
+    // Each frame waited for while the one before it ends, and updated after that: a game thread and a render thread.
+    Overlapping,
+};
+
+/// Two frames in flight need two slots: where the pattern gives them one, the second one's wait is refused at once,
+/// and with it its begin and end, while the first is shown as usual, with its own views and display time.
+Support::FrameStepRow MakeRow(const IndexPattern& pattern, const CallSet& calls, Pace pace) {
+    const std::vector<int32_t>& indices = pattern.indices;
+    const auto step = [](FrameCall call, int32_t index, int32_t answer) { return FrameStep{call, index, answer}; };
+    constexpr const char* kPaces[] = {"a frame at a time", "pipelined", "overlapping"};
+    Support::FrameStepRow row{
+        std::string(pattern.name) + ", " + kPaces[static_cast<int>(pace)] + ", through " + calls.name, {}, 0};
+    if (pace == Pace::FrameAtATime) {
+        for (const int32_t index : indices) {
+            row.steps.insert(row.steps.end(), {Wait(index), step(calls.update, index, calls.done),
+                                               step(calls.begin, index, calls.done), step(calls.end, index, calls.done)});
+        }
+        row.shown = indices.size();
+        return row;
+    }
+    row.steps = {Wait(indices[0]), step(calls.update, indices[0], calls.done), step(calls.begin, indices[0], calls.done)};
+    bool previousInFlight = true;
+    for (size_t i = 1; i < indices.size(); ++i) {
+        const bool refused = pattern.oneSlot && previousInFlight;
+        const FrameStep wait = Wait(indices[i], refused ? kRefused : 0);
+        const FrameStep end = step(calls.end, indices[i - 1], previousInFlight ? calls.done : calls.beginRefused);
+        // An update of the frame in flight by its own index updates it; by another index, it is refused.
+        const bool updateRefused = pace == Pace::Pipelined && refused && indices[i] != indices[i - 1];
+        const FrameStep update = step(calls.update, indices[i], updateRefused ? calls.updateRefused : calls.done);
+        const FrameStep begin = step(calls.begin, indices[i], refused ? calls.beginRefused : calls.done);
+        if (pace == Pace::Pipelined) {
+            row.steps.insert(row.steps.end(), {wait, update, end, begin});
+        } else {
+            row.steps.insert(row.steps.end(), {wait, end, update, begin});
+        }
+        row.shown += previousInFlight ? 1 : 0;
+        previousInFlight = !refused;
+    }
+    row.steps.push_back(step(calls.end, indices.back(), previousInFlight ? calls.done : calls.beginRefused));
+    row.shown += previousInFlight ? 1 : 0;
+    return row;
 }
 
 class FrameSteps : public Support::HeadsetTest {
@@ -226,16 +301,38 @@ protected:
     }
 
     // Each row on a library started afresh, with the distortion window of the oldest calls.
-    void Expect(const Support::FrameStepRow& row) {
+    void Expect(const Support::FrameStepRow& row, const Support::FrameStepOptions& options = {}) {
         Restart();
-        Support::ExpectFrameSteps(row, [this](const FrameStep& step) -> int32_t {
-            if (step.call == FrameCall::LoseSession) {
-                Sim::LoseSession();
-                Restart();
-                return 0;
+        Support::ExpectFrameSteps(
+            row,
+            [this](const FrameStep& step) -> int32_t {
+                if (step.call == FrameCall::LoseSession) {
+                    Sim::LoseSession();
+                    Restart();
+                    return 0;
+                }
+                return Support::CallLibrary(step, Submit(m_eyeLayer, m_ends++));
+            },
+            options);
+    }
+
+    // Every index pattern at each pace, through the calls.
+    void ExpectIndexPatterns(const CallSet& calls, Support::FrameStepOptions options) {
+        options.checksSettings = calls.end == FrameCall::OldestEnd;
+        for (const IndexPattern& pattern : kIndexPatterns) {
+            for (const Pace pace : {Pace::FrameAtATime, Pace::Pipelined, Pace::Overlapping}) {
+                // The headset holds the waits only where an end runs beside one.
+                Support::FrameStepOptions paced = options;
+                if (pace != Pace::Overlapping) {
+                    paced.heldWait = {};
+                }
+                Sim::BeforeCall("xrWaitFrame", paced.heldWait.count() == 0 ? std::function<void()>() : [&paced] {
+                    std::this_thread::sleep_for(paced.heldWait);
+                });
+                Expect(MakeRow(pattern, calls, pace), paced);
             }
-            return Support::CallLibrary(step, Submit(m_eyeLayer, m_ends++));
-        });
+        }
+        Sim::BeforeCall("xrWaitFrame", nullptr);
     }
 
 private:
@@ -247,15 +344,29 @@ private:
         MUST_SUCCEED(zdx_SetupDistortionWindow3(0));
     }
 
-    int32_t m_ends = 0;
+    std::atomic<int32_t> m_ends = 0;
 };
+
+// Each frame in flight is shown once, with its own views, display time and settings; a wait that would share a slot
+// with a frame in flight is refused at once.
+TEST_F(FrameSteps, IndexPatternsThroughTheCurrentCalls) {
+    ExpectIndexPatterns(kCurrentCalls, {});
+}
+
+TEST_F(FrameSteps, IndexPatternsThroughTheOldestCalls) {
+    ExpectIndexPatterns(kOldestCalls, {});
+}
+
+// The game thread waits while the render thread ends the frame before; the headset holds each wait a while, and no
+// end waits for it.
+TEST_F(FrameSteps, IndexPatternsOnTheGameAndRenderThreads) {
+    for (const CallSet& calls : {kCurrentCalls, kOldestCalls}) {
+        ExpectIndexPatterns(calls, {.twoThreads = true, .heldWait = std::chrono::milliseconds(200)});
+    }
+}
 
 TEST_F(FrameSteps, FollowTheRuntimesCountWhateverTheIndices) {
     const Support::FrameStepRow rows[] = {
-        {"pipelined with index 0 every frame", Pipelined(std::vector<int32_t>(11, 0)), 11},
-        {"pipelined with index -1 every frame", Pipelined(std::vector<int32_t>(11, -1)), 11},
-        {"pipelined with indices that count up", Pipelined({1, 2, 3, 4, 5, 6}), 6},
-        {"pipelined with indices 64 apart", Pipelined({1, 65, 129, 1}), 4},
         {"pipelined with skipped and backward indices", Pipelined({10, 30, 7, 8, 2}), 5},
         {"skipped and backward indices, a frame at a time",
          {Wait(10), Update(10), Begin(10), End(10), Wait(40), Update(40), Begin(40), End(40), Wait(3), Update(3),
@@ -283,10 +394,9 @@ TEST_F(FrameSteps, FollowTheRuntimesCountWhateverTheIndices) {
           Begin(0),
           End(0)},
          2},
-        {"the oldest calls with -1 every frame",
-         Repeat({}, 5, {Wait(-1), OldestUpdate(-1), OldestBegin(-1), OldestEnd(-1)}), 5},
-        {"the oldest calls pipelined with index 0", OldestPipelined(0, 6), 6},
-        {"the oldest calls pipelined with index -1", OldestPipelined(-1, 6), 6},
+        {"a discarded frame's slot takes the next wait",
+         {Wait(5), Begin(5), Wait(6), Begin(6), End(5, kRefused), Wait(5), End(6), Begin(5), End(5)},
+         2},
     };
     for (const auto& row : rows) {
         Expect(row);
@@ -298,6 +408,8 @@ TEST_F(FrameSteps, StepsOutOfTheRuntimesOrderAreRefused) {
     const Support::FrameStepRow rows[] = {
         {"a begin with no wait", {Begin(5, kRefused), Wait(5), Begin(5), End(5)}, 1},
         {"a second wait before the begin", {Wait(5), Wait(5, kRefused), Begin(5), End(5)}, 1},
+        {"a wait 64 away before the begin", {Wait(5), Wait(69, kRefused), Begin(5), End(5)}, 1},
+        {"a wait into the slot of the begun frame", {Wait(5), Begin(5), Wait(5, kRefused), End(5)}, 1},
         {"a second begin", {Wait(5), Begin(5), Begin(5, kRefused), End(5)}, 1},
         {"an end with no begin", {Wait(5), End(5, kRefused), Begin(5), End(5)}, 1},
         {"a second end", {Wait(-1), Begin(-1), End(-1), End(-1, kRefused)}, 1},
@@ -307,9 +419,9 @@ TEST_F(FrameSteps, StepsOutOfTheRuntimesOrderAreRefused) {
         {"an end of a frame that the next begin replaced",
          {Wait(5), Begin(5), Wait(6), Begin(6), End(5, kRefused), End(6)},
          1},
-        {"an end of a frame 64 before the begun one",
-         {Wait(5), Begin(5), Wait(69), Begin(69), End(5, kRefused), End(69)},
-         1},
+        {"a wait 64 from the begun frame, and an end of a frame 64 before the begun one",
+         {Wait(5), Begin(5), Wait(69, kRefused), End(5), Wait(69), Begin(69), End(5, kRefused), End(69)},
+         2},
         {"the oldest calls leave a frame that was not waited for alone",
          {OldestBegin(5), OldestEnd(5), Wait(5), OldestUpdate(5), OldestBegin(5), OldestBegin(5), OldestEnd(5),
           OldestEnd(5)},

@@ -131,21 +131,28 @@ TEST_F(ValidCallers, StepsOutOfTheRuntimesOrderAreRefusedWithoutReachingIt) {
         EXPECT_EQ(Sim::LastFrame().layers.size(), 3u) << "the second frame is shown with its own layers";
 
         // A begin of the next frame before this one's end makes the runtime discard this one, whose end then has
-        // no frame left to end.
+        // no frame left to end. Two frames in flight need two slots of the ring: with one index for every frame, the
+        // next wait is refused at once, and the frame in flight ends as usual.
         const int32_t discarded = index();
         const int32_t third = index();
         ASSERT_EQ(zdx_WaitToBeginFrame(discarded), zdxResult_Success);
         ASSERT_EQ(zdx_BeginFrame4(discarded, nullptr), zdxResult_Success);
+        const bool oneSlot = third == discarded;
+        if (oneSlot) {
+            EXPECT_EQ(zdx_WaitToBeginFrame(third), zdxResult_WrongState) << "a wait into the slot of a frame in flight";
+            EXPECT_EQ(EndFrame(discarded, {EyeSubmit(4)}), zdxResult_Success);
+        }
         ASSERT_EQ(zdx_WaitToBeginFrame(third), zdxResult_Success);
         ASSERT_EQ(zdx_BeginFrame4(third, nullptr), zdxResult_Success);
-        if (third != discarded) {
+        if (!oneSlot) {
             EXPECT_EQ(EndFrame(discarded, {EyeSubmit(4)}), zdxResult_WrongState) << "an end of a discarded frame";
         }
         EXPECT_EQ(EndFrame(third, {EyeSubmit(5), Submit(quad, 5)}), zdxResult_Success);
         EXPECT_EQ(Sim::LastFrame().layers.size(), 3u);
 
-        EXPECT_EQ(CountFrameCalls(),
-                  (FrameCalls{before.waits + 4, before.begins + 4, before.ends + 3, before.shown + 3}));
+        const uint64_t discardedEnds = oneSlot ? 1 : 0;
+        EXPECT_EQ(CountFrameCalls(), (FrameCalls{before.waits + 4, before.begins + 4, before.ends + 3 + discardedEnds,
+                                                 before.shown + 3 + discardedEnds}));
         EXPECT_THAT(TakeViolationTexts(), testing::IsEmpty());
     }
 }

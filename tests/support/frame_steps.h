@@ -3,6 +3,7 @@
 
 #include <zendrix/zendrix.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,9 +34,23 @@ struct FrameStep {
 };
 
 struct FrameStepRow {
-    const char* name;
+    std::string name;
     std::vector<FrameStep> steps;
     uint64_t shown;  // the frames that reach the headset
+};
+
+// How a row is run.
+struct FrameStepOptions {
+    // Waits and updates on a game thread, begins and ends on a render thread. A wait runs beside the end that comes
+    // right after it in the steps, as when the game thread waits for the next frame while the render thread ends this
+    // one; every other step starts once the steps before it have returned.
+    bool twoThreads = false;
+    // How long the headset holds each wait. An end beside a wait may spend no more than half of that outside the
+    // headset: it must not wait for another frame's wait.
+    std::chrono::milliseconds heldWait{0};
+    // Before each wait, the colour scale is set to a value of that wait's own, which the frame's eye layer must show:
+    // for the oldest end, whose eye layer takes the frame's settings.
+    bool checksSettings = false;
 };
 
 // `count` times the steps of `frame`, after `before`, and then `after`.
@@ -45,10 +60,11 @@ std::vector<FrameStep> Repeat(std::vector<FrameStep> before, int count, const st
 // Makes one of the library's calls; `eyes` is the submit of an end.
 int32_t CallLibrary(const FrameStep& step, const zdxLayerSubmit& eyes);
 
-// Runs the steps on a thread of its own, so that a step that blocks fails the row instead of hanging the run: the
+// Runs the steps on threads of their own, so that a step that blocks fails the row instead of hanging the run: the
 // headset's patience must be short. Answers what went wrong: each step whose answer differs, and each frame that
-// reached the headset with another display time than that of the wait that its begin used, as the runtime counts
-// them. Then expects the row's frames to have reached the headset, and no violation.
-void ExpectFrameSteps(const FrameStepRow& row, const std::function<int32_t(const FrameStep&)>& perform);
+// reached the headset with another display time, or other eye views, than those of the wait that its begin used, as
+// the runtime counts them. Then expects the row's frames to have reached the headset, and no violation.
+void ExpectFrameSteps(const FrameStepRow& row, const std::function<int32_t(const FrameStep&)>& perform,
+                      const FrameStepOptions& options = {});
 
 }  // namespace Support

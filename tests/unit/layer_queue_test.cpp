@@ -19,14 +19,19 @@ protected:
         return layerId;
     }
 
-    /// The ids in the frame, around one submit of the engine's.
-    std::vector<int32_t> EndFrame(int32_t frameIndex,
-                                  zdxLayerSubmitFlags flags = zdxLayerSubmitFlag_MergeQueuedLayers) {
+    /// Ends a frame, with one submit of the engine's, and answers the ids in it.
+    std::vector<int32_t> EndFrame(zdxLayerSubmitFlags flags = zdxLayerSubmitFlag_MergeQueuedLayers) {
+        return EndFrameOf(m_compositor, m_merged, flags);
+    }
+
+    static std::vector<int32_t> EndFrameOf(BareCompositor& compositor, LayerSubmitList& merged,
+                                           zdxLayerSubmitFlags flags = zdxLayerSubmitFlag_MergeQueuedLayers) {
         const zdxLayerSubmit submit{.LayerId = kEngineLayer, .LayerSubmitFlags = flags};
-        m_merged.clear();
-        m_compositor.CombineLayerSubmits(frameIndex, {&submit, 1}, m_merged);
+        merged.clear();
+        compositor.CombineLayerSubmits({&submit, 1}, merged);
+        compositor.CountEndedFrame();
         std::vector<int32_t> ids;
-        std::ranges::transform(m_merged, std::back_inserter(ids), &zdxLayerSubmit::LayerId);
+        std::ranges::transform(merged, std::back_inserter(ids), &zdxLayerSubmit::LayerId);
         return ids;
     }
 
@@ -37,36 +42,49 @@ protected:
     int32_t m_slot = 0;
 };
 
-TEST_F(LayerQueueTest, ALayerIsMadeAtTheEndOfItsFrameAndDestroyedTwoFramesAfterItsRemoval) {
-    m_compositor.Record(9);
-    EXPECT_TRUE(m_compositor.EnqueueSetupLayer(kQuad, 0, &m_slot));
-    EndFrame(8);
-    EndFrame(9, 0);
-    EXPECT_TRUE(m_compositor.EnqueueSetupLayer(kQuad, 0, &m_slot));
-    EXPECT_FALSE(m_compositor.HasLayer(1));
+// Commands come due by the frames that were ended, whatever indices the engine gives them.
+TEST_F(LayerQueueTest, ALayerIsMadeAtTheNextEndAndDestroyedTwoEndsAfterItsRemoval) {
+    const std::vector<int32_t> rows[] = {
+        {9, 9, 9, 9, 9, 9},
+        {9, 10, 11, 12, 13, 14},
+        {9, 3, 2, 1, 0, 0},
+        {INT32_MAX - 1, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+    };
+    for (const auto& indices : rows) {
+        SCOPED_TRACE(testing::PrintToString(indices));
+        BareCompositor compositor;  // one per row
+        int32_t slot = 0;
+        size_t frame = 0;
+        const auto end = [&](zdxLayerSubmitFlags flags = zdxLayerSubmitFlag_MergeQueuedLayers) {
+            compositor.Record(indices.at(frame++));
+            return EndFrameOf(compositor, m_merged, flags);
+        };
 
-    EndFrame(9);
-    EXPECT_EQ(m_slot, 0) << "nothing is written later through the engine's pointer";
-    EXPECT_TRUE(m_compositor.EnqueueSetupLayer(kQuad, 0, &m_slot));
-    ASSERT_EQ(m_slot, 1);
-    m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", m_slot, {});
-    EXPECT_THAT(EndFrame(9), ElementsAre(1, kEngineLayer));
-    EXPECT_THAT(EndFrame(9, 0), ElementsAre(kEngineLayer));
+        EXPECT_TRUE(compositor.EnqueueSetupLayer(kQuad, 0, &slot));
+        end(0);
+        EXPECT_TRUE(compositor.EnqueueSetupLayer(kQuad, 0, &slot));
+        EXPECT_EQ(slot, 0) << "an end without the queued layers runs no command";
+        end();
+        EXPECT_EQ(slot, 0) << "nothing is written later through the engine's pointer";
+        EXPECT_TRUE(compositor.EnqueueSetupLayer(kQuad, 0, &slot));
+        const int32_t id = slot;
+        ASSERT_TRUE(compositor.HasLayer(id)) << "made at the end after it was queued";
+        compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", id, {});
+        EXPECT_THAT(end(), ElementsAre(id, kEngineLayer));
 
-    m_compositor.Record(10);
-    EXPECT_TRUE(m_compositor.EnqueueDestroyLayer(&m_slot));
-    EXPECT_THAT(EndFrame(9), ElementsAre(1, kEngineLayer));
-    EXPECT_THAT(EndFrame(10), ElementsAre(kEngineLayer));
-    EndFrame(11);
-    EXPECT_TRUE(m_compositor.HasLayer(1));
-    EndFrame(12);
-    EXPECT_FALSE(m_compositor.HasLayer(1));
+        EXPECT_TRUE(compositor.EnqueueDestroyLayer(&slot));
+        EXPECT_THAT(end(), ElementsAre(kEngineLayer)) << "removed at the next end";
+        end();
+        EXPECT_TRUE(compositor.HasLayer(id)) << "one end after its removal";
+        end();
+        EXPECT_FALSE(compositor.HasLayer(id)) << "two ends after its removal";
+    }
 }
 
 TEST_F(LayerQueueTest, ADestroyBeforeTheSetupCancelsIt) {
     m_compositor.EnqueueSetupLayer(kQuad, 0, &m_slot);
     m_compositor.EnqueueDestroyLayer(&m_slot);
-    EndFrame(0);
+    EndFrame();
     EXPECT_EQ(NewLayer(), 1);
 }
 
@@ -74,13 +92,13 @@ TEST_F(LayerQueueTest, AFailedSetupIsReportedOnceAndCanBeTriedAgain) {
     const Support::LogCapture log;
     m_compositor.createResult = zdxResult_OperationFailed;
     m_compositor.EnqueueSetupLayer(kQuad, 0, &m_slot);
-    EndFrame(0);
+    EndFrame();
     EXPECT_EQ(log.Count(zdxLogLevel_Error, "set-up failed: -1006"), 1);
     EXPECT_FALSE(m_compositor.EnqueueSetupLayer(kQuad, 0, &m_slot));
 
     m_compositor.createResult = zdxResult_Success;
     EXPECT_TRUE(m_compositor.EnqueueSetupLayer(kQuad, 0, &m_slot));
-    EndFrame(0);
+    EndFrame();
     EXPECT_TRUE(m_compositor.EnqueueSetupLayer(kQuad, 0, &m_slot));
     EXPECT_EQ(m_slot, 1);
 }
@@ -102,7 +120,7 @@ TEST_F(LayerQueueTest, PendingSubmitsAreOrderedByPriorityAndThenByPosition) {
     m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", low, {.textureStage = -1, .queueIndex = 0});
     m_compositor.EnqueueSubmitLayer("EnqueueSubmitLayer", 77, {.queueIndex = 0});
 
-    EXPECT_THAT(EndFrame(0), ElementsAre(high, low, other, kEngineLayer, low, other));
+    EXPECT_THAT(EndFrame(), ElementsAre(high, low, other, kEngineLayer, low, other));
     EXPECT_EQ(m_merged[3].LayerSubmitFlags, 0u);
 }
 
@@ -110,25 +128,13 @@ TEST_F(LayerQueueTest, AQueuedSubmitTakesItsStageAndViewportFromTheLayer) {
     m_compositor.EnqueueSubmitLayer(
         "EnqueueSubmitLayer", NewLayer(),
         {.legacyFlags = 0xFFFFFDFE, .textureStage = 7, .size = {2, 3, 4}, .colorScale = {9, 9, 9, 9}});
-    EndFrame(0);
+    EndFrame();
     const zdxLayerSubmit& submit = m_merged[0];
     EXPECT_EQ(submit.TextureStage, 1);
     EXPECT_EQ(submit.LayerSubmitFlags, 0x3B109u);
     EXPECT_THAT(submit.ViewportRect[1].Size, testing::FieldsAre(64, 32));
     EXPECT_THAT(submit.Shape.Quad.Size, testing::FieldsAre(2, 3));
     EXPECT_EQ(submit.ColorScale.x, 1) << "no colour was given";
-}
-
-TEST_F(LayerQueueTest, ADestroyInTheLastFrameIndexIsNotDueAtOnce) {
-    m_slot = NewLayer();
-    m_compositor.Record(INT32_MAX - 1);
-    m_compositor.EnqueueDestroyLayer(&m_slot);
-    EndFrame(INT32_MAX - 1);
-    EXPECT_TRUE(m_compositor.HasLayer(m_slot));
-    EndFrame(zdxFrameIndex_Current);
-    m_compositor.Record(INT32_MAX);
-    EndFrame(zdxFrameIndex_Current);
-    EXPECT_FALSE(m_compositor.HasLayer(m_slot));
 }
 
 }  // namespace

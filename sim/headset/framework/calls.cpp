@@ -1,5 +1,6 @@
 #include "sim/headset/framework/calls.h"
 
+#include <atomic>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -115,10 +116,51 @@ EntryOptions& Detail::OptionsOf(Function& function) {
     return function.options;
 }
 
+namespace {
+
+// Counts the calls of a group that are under way, from their entry to their return, whether or not they hold the lock.
+class CallUnderWay {
+public:
+    explicit CallUnderWay(CallGroup group) : m_count(group == CallGroup::None ? nullptr : &CountOf(group)) {
+        m_overlaps = m_count != nullptr && m_count->fetch_add(1) > 0;
+    }
+    ~CallUnderWay() {
+        if (m_count != nullptr) {
+            m_count->fetch_sub(1);
+        }
+    }
+    CallUnderWay(const CallUnderWay&) = delete;
+    CallUnderWay& operator=(const CallUnderWay&) = delete;
+
+    bool Overlaps() const { return m_overlaps; }
+
+private:
+    static std::atomic<int>& CountOf(CallGroup group) {
+        static std::atomic<int> counts[3];
+        return counts[static_cast<size_t>(group)];
+    }
+
+    std::atomic<int>* m_count;
+    bool m_overlaps = false;
+};
+
+const char* GroupText(CallGroup group) {
+    return group == CallGroup::FrameWaits ? "another xrWaitFrame is under way"
+                                          : "an xrBeginFrame or xrEndFrame is under way";
+}
+
+}  // namespace
+
 XrResult Detail::Dispatch(Function& function, XrResult (*run)(const void*), const void* body) {
     const auto start = std::chrono::steady_clock::now();
+    const CallUnderWay underWay(function.options.group);
     std::optional<Lock> lock(std::in_place);
     ++function.script.calls;
+    if (underWay.Overlaps()) {
+        ReportViolation(XR_ERROR_VALIDATION_FAILURE, std::string(function.name) + ": called while " +
+                                                         GroupText(function.options.group) +
+                                                         ", which the application must synchronize");
+    }
     if (const Action before = function.script.before) {
         lock.reset();
         (*before)();

@@ -16,10 +16,15 @@ namespace Sim {
 
 inline constexpr const char* kCore = nullptr;
 
+// Functions whose calls OpenXR requires the application to synchronize with each other: a call of one that comes
+// while another of the same group is under way, from its entry to its return, is a violation.
+enum class CallGroup { None, FrameWaits, FrameSubmissions };
+
 // What a scripted failure leaves behind, for functions after which the application could otherwise not go on.
 struct EntryOptions {
     bool runsDespiteFailure = false;  // set for every xrDestroy function
     void (*afterFailure)() = nullptr;
+    CallGroup group = CallGroup::None;
 };
 
 namespace Detail {

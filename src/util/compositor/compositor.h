@@ -120,6 +120,9 @@ public:
     virtual zdxResult SetTrackingCalibratedOrigin() = 0;
 
     // Frame loop. `windowless` is false for the older calls that are tied to the distortion window.
+    /// The older calls' answer to a begin or an end of a frame that was never waited for: success, but the frame is
+    /// left alone, and so is the frame-begun flag of the exports.
+    static constexpr zdxResult kFrameLeftAlone = 1;
     virtual zdxResult Update(zdxStateSource source, int32_t frameIndex, double time) = 0;
     virtual zdxResult WaitToBeginFrame(int32_t frameIndex) = 0;
     virtual zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) = 0;
@@ -524,9 +527,13 @@ public:
     bool EnqueueDestroyLayer(const int32_t* idSlot);
     /// Refuses, as `function`, a submit that the runtime may not be handed.
     zdxResult EnqueueSubmitLayer(const char* function, int32_t layerId, const QueuedSubmit& submit);
-    void HandleLayerCommands(int32_t frameIndex);
+    /// Runs the commands that are due by the end of the frame that is being ended.
+    void HandleLayerCommands();
     /// Appends `submits` to `combined`, with the queued layers around them when the first one asks for that.
-    void CombineLayerSubmits(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, LayerSubmitList& combined);
+    void CombineLayerSubmits(std::span<const zdxLayerSubmit> submits, LayerSubmitList& combined);
+    /// Counts a frame that the runtime took. Queued commands come due by this count, and not by frame index, so that
+    /// "two frames later" holds whatever indices the engine gives its frames.
+    void CountEndedFrame() { ++m_endedFrames; }
 
     // The hidden eye layer of the oldest functions (legacy_eye_layer.cpp)
 
@@ -541,6 +548,24 @@ protected:
 
     /// -1 stands for the current frame, which is 0 until a frame has been updated.
     int32_t ResolveFrameIndex(int32_t frameIndex) const;
+    /// Starts a new frame in the slot: every member gets its default, the settings are copied afresh, and the frame
+    /// comes after every frame started before it.
+    template <class StateType>
+    void StartFrameState(FrameStateSlot::Writer<StateType>& frame, int32_t frameIndex) {
+        const FrameSettings settings = GetFrameSettings();
+        {
+            const auto state = frame.Edit();
+            state->Reset();
+            state->m_settings = settings;
+            state->m_frameIndex = frameIndex;
+            state->m_sequence = NextFrameSequence();
+        }
+        After_PrepareFrameState();
+    }
+    /// For a frame that the runtime has just counted, so that the ring's order of frames is the runtime's.
+    uint64_t NextFrameSequence() { return ++m_frameSequence; }
+    /// The number that the frame being ended will have once the runtime takes it.
+    uint64_t NextEnd() const { return m_endedFrames + 1; }
 
     struct TrackingFeature {
         /// Set by Initialize.
@@ -610,6 +635,8 @@ private:
     /// The ring, then the latest state.
     std::array<FrameStateSlot, kFrameRingSize + 1> m_frameSlots;
     std::atomic<int32_t> m_currentFrameIndex = -1;
+    std::atomic<uint64_t> m_frameSequence = 0;
+    std::atomic<uint64_t> m_endedFrames = 0;
     Guarded<FrameSettings> m_frameSettings;
 
     std::atomic<bool> m_orientationTrackingEnabled = true;

@@ -31,17 +31,9 @@ void Compositor::PrepareFrameState(zdxStateSource source, int32_t frameIndex) {
         frameIndex = ResolveFrameIndex(frameIndex);
     }
     FrameStateSlot::Writer<> frame(GetFrameStateSlot(source, frameIndex));
-    if (frame->m_frameIndex == frameIndex) {
-        return;
+    if (frame->m_frameIndex != frameIndex) {
+        StartFrameState(frame, frameIndex);
     }
-    const FrameSettings settings = GetFrameSettings();
-    {
-        const auto state = frame.Edit();
-        state->Reset();
-        state->m_settings = settings;
-        state->m_frameIndex = frameIndex;
-    }
-    After_PrepareFrameState();
 }
 
 void Compositor::AdvanceFrameIndex(zdxStateSource source, int32_t frameIndex) {

@@ -89,8 +89,10 @@ struct FrameState {
     /// The runtime could not locate the eyes, so the head's pose says nothing.
     bool m_headLost = false;
     int32_t m_frameIndex = -1;
-    /// A begin has used the frame's wait. The begun frame itself is the compositor's, as the next wait of the same
-    /// index may come before its end.
+    /// The frame's place among all frames, in the order that they were started and then waited for at the runtime:
+    /// a later frame has a greater number. The hand-pose history walks the ring in this order.
+    uint64_t m_sequence = 0;
+    /// A begin has used the frame's wait.
     bool m_beginFrameCalled = false;
     bool m_waitFrameCalled = false;
     /// The frame of this wait has ended.

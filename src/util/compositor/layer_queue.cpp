@@ -11,7 +11,7 @@ namespace Yot::Util {
 namespace {
 
 /// Frames between a queued layer's last appearance and its destruction, for the engine to finish with its textures.
-constexpr int32_t kDestroyDelay = 2;
+constexpr uint64_t kDestroyDelay = 2;
 
 struct FlagMapping {
     zdxQueuedLayerFlags queued;
@@ -75,7 +75,7 @@ void LayerQueue::SplitPendingSubmits(PendingSubmitList& before, PendingSubmitLis
 
 bool Compositor::EnqueueSetupLayer(const zdxLayerDesc& desc, int32_t priority, int32_t* idSlot) {
     LayerCommand command{.type = LayerCommandType_Setup, .desc = desc, .priority = priority, .idSlot = idSlot};
-    command.frameIndex = GetFrameState()->m_frameIndex;
+    command.dueEnd = NextEnd();
     command.desc.LayerFlags |= zdxLayerFlag_Queued;
 
     const auto queue = m_layerQueue.Lock();
@@ -105,9 +105,8 @@ zdxResult Compositor::EnqueueSubmitLayer(const char* function, int32_t layerId, 
     RETURN_IF_REFUSED(CheckQueuedSubmit(function, submit, shape ? &*shape : nullptr));
     QueuedSubmit unit = submit;
     unit.pose = NormalizeOrientation(unit.pose);
-    const int32_t frameIndex = GetFrameState()->m_frameIndex;
     m_layerQueue.Lock()->commands.push_back(
-        {.type = LayerCommandType_Submit, .frameIndex = frameIndex, .layerId = layerId, .submit = unit});
+        {.type = LayerCommandType_Submit, .dueEnd = NextEnd(), .layerId = layerId, .submit = unit});
     return zdxResult_Success;
 }
 
@@ -115,7 +114,7 @@ bool Compositor::EnqueueDestroyLayer(const int32_t* idSlot) {
     if (idSlot == nullptr) {
         return false;
     }
-    const int32_t frameIndex = GetFrameState()->m_frameIndex;
+    const uint64_t next = NextEnd();
     const auto queue = m_layerQueue.Lock();
     const auto entry = queue->ids.extract(idSlot);
     std::erase_if(queue->commands, [&](const LayerCommand& command) { return command.idSlot == idSlot; });
@@ -123,19 +122,19 @@ bool Compositor::EnqueueDestroyLayer(const int32_t* idSlot) {
     const bool slotNamesLayer = m_layers.Lock()->Find(*idSlot) != nullptr;
     const int32_t layerId = slotNamesLayer ? *idSlot : entry ? entry.mapped() : kNoLayer;
     if (layerId > 0) {
-        const int32_t due = std::min(frameIndex, std::numeric_limits<int32_t>::max() - kDestroyDelay) + kDestroyDelay;
+        queue->commands.push_back({.type = LayerCommandType_RemovePendingSubmit, .dueEnd = next, .layerId = layerId});
         queue->commands.push_back(
-            {.type = LayerCommandType_RemovePendingSubmit, .frameIndex = frameIndex, .layerId = layerId});
-        queue->commands.push_back({.type = LayerCommandType_Destroy, .frameIndex = due, .layerId = layerId});
+            {.type = LayerCommandType_Destroy, .dueEnd = next + kDestroyDelay, .layerId = layerId});
     }
     return true;
 }
 
-void Compositor::HandleLayerCommands(int32_t frameIndex) {
+void Compositor::HandleLayerCommands() {
     PROFILE_SCOPE("Yot::Util::Compositor::HandleLayerCommands", 100);
     const auto queue = m_layerQueue.Lock();
-    const int32_t frame = ResolveFrameIndex(frameIndex);
-    const auto isDue = [&](const LayerCommand& command) { return command.frameIndex <= frame; };
+    // The frame being ended is the next that the runtime will take; a failed end that is tried again is the same one.
+    const uint64_t end = NextEnd();
+    const auto isDue = [&](const LayerCommand& command) { return command.dueEnd <= end; };
     for (const LayerCommand& command : queue->commands) {
         if (isDue(command)) {
             RunLayerCommand(*queue, command);
@@ -192,15 +191,14 @@ std::optional<PendingLayerSubmit> Compositor::MakePendingSubmit(const LayerComma
     return pending;
 }
 
-void Compositor::CombineLayerSubmits(int32_t frameIndex, std::span<const zdxLayerSubmit> submits,
-                                     LayerSubmitList& combined) {
+void Compositor::CombineLayerSubmits(std::span<const zdxLayerSubmit> submits, LayerSubmitList& combined) {
     const ProfilerScope scope("Yot::Util::Compositor::CombineLayerSubmits");
     if (submits.empty() || (submits.front().LayerSubmitFlags & zdxLayerSubmitFlag_MergeQueuedLayers) == 0) {
         combined.insert(combined.end(), submits.begin(), submits.end());
         return;
     }
 
-    HandleLayerCommands(frameIndex);
+    HandleLayerCommands();
     const auto queue = m_layerQueue.Lock();
     PendingSubmitList before;
     PendingSubmitList after;

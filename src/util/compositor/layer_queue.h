@@ -43,8 +43,9 @@ enum LayerCommandType : int32_t {
 
 struct LayerCommand {
     LayerCommandType type = LayerCommandType_Setup;
-    /// The command runs at the end of the first frame whose index is at least this.
-    int32_t frameIndex = 0;
+    /// The command runs at the end of frame with this number, or at the first end after it, counting the frames that
+    /// the runtime took (Compositor::CountEndedFrame), whatever their indices.
+    uint64_t dueEnd = 0;
     /// All but Setup.
     int32_t layerId = 0;
 

@@ -190,7 +190,7 @@ bool Compositor::EndFrameOld(int32_t frameIndex) {
     }
     const FrameSettings settings = GetFrameState(zdxStateSource_Frame, frame)->m_settings;
 
-    HandleLayerCommands(frame);
+    HandleLayerCommands();
     LayerSubmitList submits;
     {
         const auto queue = m_layerQueue.Lock();

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "util/compositor/compositor.h"
+#include "util/log/log.h"
 
 namespace Yot::Util {
 namespace {
@@ -98,20 +99,44 @@ zdxPoseStatef Compositor::GetEyePoseState(zdxStateSource source, int32_t frameIn
 
 zdxPoseStatef Compositor::GetHandPoseStateWithLatency(int32_t frameIndex, zdxHand hand, double latency) const {
     constexpr double kSameMoment = 1e-6;
-    const auto sampleOf = [&](int32_t index) {
-        return GetFrameState(zdxStateSource_Frame, index)->m_hands[hand].poseState;
+    struct Sample {
+        uint64_t sequence = 0;
+        zdxPoseStatef poseState{};
     };
-    const double target = sampleOf(frameIndex).Time - latency;
+    const auto sampleOf = [&](size_t slot) {
+        const auto state = m_frameSlots[slot].Read();
+        return Sample{state->m_sequence, state->m_hands[hand].poseState};
+    };
+    const zdxPoseStatef selected = GetFrameState(zdxStateSource_Frame, frameIndex)->m_hands[hand].poseState;
+    const double target = selected.Time - latency;
 
-    // Walk the ring backwards from the current frame, to the pair of samples around the target.
-    const int32_t newest = ResolveFrameIndex(zdxFrameIndex_Current) % kFrameRingSize;
-    zdxPoseStatef newer{};
-    zdxPoseStatef older = sampleOf(newest);
-    for (int32_t age = 1; age <= kFrameRingSize; ++age) {
-        newer = older;
-        older = sampleOf(newest + kFrameRingSize - age);
+    // The frames of the ring from the current one back, in the order that the runtime counted them, whatever their
+    // indices.
+    const Sample newest = sampleOf(SlotIndex(zdxStateSource_Frame, zdxFrameIndex_Current));
+    std::array<Sample, kFrameRingSize> samples;
+    size_t count = 0;
+    for (size_t slot = 0; slot < kFrameRingSize; ++slot) {
+        const Sample sample = sampleOf(slot);
+        if (sample.sequence != 0 && sample.sequence <= newest.sequence) {
+            samples[count++] = sample;
+        }
+    }
+    std::sort(samples.begin(), samples.begin() + count,
+              [](const Sample& a, const Sample& b) { return a.sequence > b.sequence; });
+    if (count < 2) {
+        if (newest.sequence > 1) {
+            LOG_INFO_ONCE("Warning : the hand-pose latency has no earlier frame to look back to, because each frame "
+                          "took the ring slot of the one before it (the same frame index); it acts as 0");
+        }
+        return selected;
+    }
+
+    // The pair of samples around the target; before the oldest sample, the oldest.
+    for (size_t i = 1; i < count; ++i) {
+        const zdxPoseStatef& newer = samples[i - 1].poseState;
+        const zdxPoseStatef& older = samples[i].poseState;
         if (older.Time == 0) {
-            break;
+            return newer;
         }
         if (newer.Time >= target && target >= older.Time) {
             const double interval = newer.Time - older.Time;
@@ -120,7 +145,7 @@ zdxPoseStatef Compositor::GetHandPoseStateWithLatency(int32_t frameIndex, zdxHan
                        : InterpolatePoseState(older, newer, static_cast<float>((target - older.Time) / interval));
         }
     }
-    return newer;
+    return samples[count - 1].poseState;
 }
 
 zdxFrustumf Compositor::GetNodeFrustum(zdxNode node) const {

@@ -89,7 +89,6 @@ public:
     zdxResult EndFrame(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, bool windowless,
                        void* frameArgument) override;
     bool HoldsBegunFrame(int32_t frameIndex) const override;
-    XrResult WaitToBeginFrame_Internal(int32_t frameIndex);
     // The engine-OpenXR mode's wait comes in two steps, and the engine's call of the runtime between them holds nothing
     // of the compositor's: it may wait for another thread's begin. The first answers whether the frame is tracked.
     bool PrepareEngineFrameWait(int32_t frameIndex);
@@ -420,6 +419,8 @@ private:
     void StartFrameSteps(int32_t frameIndex, FrameWriter& frame);
     /// (frame/frame_loop.cpp) Keeps what the wait gave in the frame state, with the eye views at its display time.
     void RecordWaitedFrame(FrameWriter& frame, const XrFrameState& frameState);
+    /// (frame/frame_loop.cpp) Whether the frame of the slot is still the runtime's (see FrameCount).
+    bool IsInFlight(const OpenXRState& state) const;
     void CompleteDeferredStop();
     void LogSessionFlags() const;
 
@@ -430,25 +431,37 @@ private:
     /// A STOPPING that waits for the end of that frame.
     std::optional<XrEventDataSessionStateChanged> m_deferredStop;
 
-    /// What the runtime counts of the frames: the waits that succeeded, and the one frame that it holds begun. A begin
-    /// replaces the frame begun before, an end closes it. The begun frame is kept here and not in its slot, as the next
-    /// frame's wait may use the same slot before this frame's end. Taken inside a frame slot's writer lock; nothing is
-    /// called under it.
+    /// What the runtime counts of the frames. A frame is the runtime's from a wait that succeeds to its end: it is in
+    /// flight while its wait is under way, while its wait has succeeded and no later frame has been begun, and while it
+    /// is the begun frame. A begin replaces the frame begun before it, which is then discarded; an end that the
+    /// runtime took, or after which the runtime no longer holds the frame, closes it. Two frames in flight never share
+    /// a slot of the ring. Taken inside a frame slot's writer lock; nothing is called under it.
     struct FrameCount {
+        /// Successful waits, also those that found no running session: each numbers its frame.
         uint64_t waits = 0;
         uint64_t begins = 0;
         /// The begun frame: the number of its begin, 0 when no frame is begun, and what its end needs of it.
         uint64_t begun = 0;
         int32_t begunFrame = 0;
-        uint64_t begunWait = 0;  // the wait that the begin used
+        uint64_t begunWait = 0;  // the number of the begun frame's wait
         XrTime displayTime = 0;
         /// Its wait found no running session, so neither its begin nor its end reaches the runtime.
         bool noOp = false;
+        /// The wait of the last frame that was begun, also once it has ended: an older wait that no begin used is
+        /// the runtime's no longer.
+        uint64_t lastBegunWait = 0;
 
         /// Whether `frame` (resolved) is the begun one.
         bool Begun(int32_t frame) const { return begun != 0 && begunFrame == frame; }
+        bool IsBegunWait(uint64_t wait) const { return begun != 0 && begunWait == wait; }
     };
     Guarded<FrameCount> m_frameCount;
+    /// OpenXR has the application synchronize its calls of xrWaitFrame with each other, and those of xrBeginFrame with
+    /// those of xrEndFrame. In the library's own mode, whatever threads the engine uses: the first is held around the
+    /// runtime's wait, which holds nothing that a begin needs, as the runtime holds the wait until the frame before
+    /// is begun; the second for the whole of a begin and of an end. A thread holds at most one of them.
+    std::mutex m_waitMutex;
+    std::mutex m_beginEndMutex;
 
     std::atomic<XrSessionState> m_sessionState = XR_SESSION_STATE_UNKNOWN;
     std::atomic<bool> m_isSessionRunning = false;
@@ -460,13 +473,14 @@ private:
     // frame/
 
     /// Who makes a frame step: the engine's own OpenXR calls reach the runtime as they are, while the library's own
-    /// mode keeps the order that the runtime counts. The oldest calls leave a frame that was never waited for alone.
-    enum class FrameCaller { Engine, Current, Oldest };
-    XrResult BeginFrameStep(int32_t frameIndex, FrameCaller caller, XrSession inSession,
-                            const XrFrameBeginInfo* inFrameBeginInfo);
-    XrResult EndFrameStep(int32_t frameIndex, FrameCaller caller, std::span<const zdxLayerSubmit> submits,
-                          XrSession inSession, const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers,
-                          bool* taken = nullptr);
+    /// mode keeps the order that the runtime counts. The older calls leave a frame that was never waited for alone.
+    enum class FrameCaller { Engine, Current, Older };
+    FrameStepAnswer WaitStep(int32_t frameIndex);
+    FrameStepAnswer BeginFrameStep(int32_t frameIndex, FrameCaller caller, XrSession inSession,
+                                   const XrFrameBeginInfo* inFrameBeginInfo);
+    FrameStepAnswer EndFrameStep(int32_t frameIndex, FrameCaller caller, std::span<const zdxLayerSubmit> submits,
+                                 XrSession inSession, const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers,
+                                 bool* taken = nullptr);
     void AcquireLayerImages();
     /// `taken` tells whether the runtime took the frame, whatever the answer.
     XrResult SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers, const OpenXRState& state,

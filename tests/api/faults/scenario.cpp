@@ -144,7 +144,8 @@ void Scenario::StopFeatures() {
         TRY(zdx_EnqueueDestroyLayer(&layer.id));
         layer.id = 0;
     }
-    // Queued layers are destroyed two frames after their last.
+    // Queued layers leave the next frame, and are destroyed two frames after it.
+    RunFrame();
     RunFrame();
     RunFrame();
     TRY(zdx_ShutdownAspexPassthrough());

@@ -1,5 +1,8 @@
-// Wait, begin and end. Each holds its frame's writer lock throughout, so the steps of one frame run one after the other
-// and those of different frames side by side.
+// Wait, begin and end. A frame is the runtime's from a wait that succeeds to its end, and its slot of the ring is its
+// own meanwhile. Each step holds its slot's writer lock, but for the runtime's wait, which holds no slot: the runtime
+// may hold it until the frame before is begun.
+#include <algorithm>
+
 #include "util/compositoropenxr/frame/frame_layers.h"
 #include "util/compositoropenxr/frame/layer.h"
 #include "util/compositoropenxr/frame/record_checks.h"
@@ -7,6 +10,8 @@
 
 namespace Yot::Util {
 namespace {
+
+using Own = FrameStepAnswer::Own;
 
 zdxResult ToFrameResult(XrResult result) {
     switch (result) {
@@ -19,18 +24,11 @@ zdxResult ToFrameResult(XrResult result) {
 // The engine's steps of one frame come in the order wait, begin, end, and the runtime counts them: a begin uses a
 // wait that no begin has used yet, and an end closes the one frame that the runtime holds begun. The runtime blocks
 // on a wait while the frame waited for before it is not begun, and refuses a step out of order, so in the library's own
-// mode such a step is answered here without calling it. -1 stands for the current frame in every check. A slot
-// carries what its frame's wait gave; the begun frame is kept apart from it, so that the next frame's wait may come
-// before this frame's end, in the same slot or in any other.
+// mode such a step is answered here without calling it. -1 stands for the current frame in every check.
 
 /// The slot holds the wait of this frame, and not that of an earlier frame of the index or of one 64 away.
 bool Holds(const OpenXRFrameState& state, int32_t frame) {
     return state.m_waitedFrame == frame;
-}
-
-/// The slot's wait has succeeded and no begin has used it yet.
-bool HasUnusedWait(const OpenXRFrameState& state) {
-    return state.m_waitFrameCalled && !state.m_beginFrameCalled;
 }
 
 /// A frame that the wait found without a running session does nothing, in any order.
@@ -38,21 +36,30 @@ bool IsNoOpFrame(const OpenXRFrameState& state) {
     return !state.m_sessionRunning;
 }
 
-/// Answered without the runtime: the step is out of order.
-constexpr XrResult kOutOfOrder = static_cast<XrResult>(zdxResult_WrongState);
-
-/// The answer to a step out of order: the oldest calls leave a frame that was not waited for alone, as it is neither
-/// begun nor ended nor shown; the current ones are refused. `step` is "begun" or "ended".
-XrResult RefuseStep(bool oldest, int32_t frameIndex, const char* step) {
-    if (oldest) {
-        return XR_SUCCESS;
+/// The answer to a begin or an end out of order: the older calls leave a frame that was not waited for alone, as it is
+/// neither begun nor ended nor shown; the current ones are refused. `step` is "begun" or "ended".
+FrameStepAnswer RefuseStep(bool older, int32_t frameIndex, const char* step) {
+    if (older) {
+        return {.own = Own::LeftAlone};
     }
     LOG_ERROR("Frame %d is %s before its wait, or a second time", frameIndex, step);
-    return kOutOfOrder;
+    return {.own = Own::Refused};
 }
 
-zdxResult ToOwnResult(XrResult result) {
-    return result == kOutOfOrder ? zdxResult_WrongState : ToFrameResult(result);
+zdxResult ToOwnResult(FrameStepAnswer answer) {
+    switch (answer.own) {
+        case Own::Refused: return zdxResult_WrongState;
+        case Own::LeftAlone: return Compositor::kFrameLeftAlone;
+        case Own::None: break;
+    }
+    return ToFrameResult(answer.result);
+}
+
+/// After such an answer of xrEndFrame the runtime no longer holds the frame begun, so it cannot be ended again. After
+/// any other failure it still does, and the engine may try the end again.
+bool RuntimeLetFrameGo(XrResult result) {
+    return XR_SUCCEEDED(result) || result == XR_ERROR_SESSION_LOST || result == XR_ERROR_SESSION_NOT_RUNNING ||
+           result == XR_ERROR_INSTANCE_LOST;
 }
 
 /// In the engine-OpenXR mode the session and its frames are the engine's, and the library's own frame calls have no
@@ -67,18 +74,34 @@ bool CompositorOpenXR::HoldsBegunFrame(int32_t frameIndex) const {
     return !m_useExternalXrObjects && m_frameCount.Lock()->Begun(ResolveFrameIndex(frameIndex));
 }
 
+bool CompositorOpenXR::IsInFlight(const OpenXRState& state) const {
+    if (state.m_waitUnderWay) {
+        return true;
+    }
+    if (state.m_waitNumber == 0 || state.m_endFrameCalled) {
+        return false;
+    }
+    const auto count = m_frameCount.Lock();
+    if (state.m_beginFrameCalled) {
+        return count->IsBegunWait(state.m_waitNumber);
+    }
+    // A wait of the runtime's that no begin used is the runtime's until a later frame is begun. One that found no
+    // running session holds nothing, and the next wait may take its place.
+    return state.m_waitFrameCalled && state.m_waitNumber > count->lastBegunWait;
+}
+
 zdxResult CompositorOpenXR::WaitToBeginFrame(int32_t frameIndex) {
     if (m_useExternalXrObjects) {
         return ToFrameResult(WithoutSession("xrWaitFrame(inSession, inFrameWaitInfo, inFrameState)"));
     }
-    return ToOwnResult(WaitToBeginFrame_Internal(frameIndex));
+    return ToOwnResult(WaitStep(frameIndex));
 }
 
 zdxResult CompositorOpenXR::BeginFrame(int32_t frameIndex, bool windowless, void* /*frameArgument*/) {
     if (m_useExternalXrObjects) {
         return ToFrameResult(WithoutSession("xrBeginFrame(inSession, inFrameBeginInfo)"));
     }
-    const FrameCaller caller = windowless ? FrameCaller::Current : FrameCaller::Oldest;
+    const FrameCaller caller = windowless ? FrameCaller::Current : FrameCaller::Older;
     return ToOwnResult(BeginFrameStep(frameIndex, caller, XR_NULL_HANDLE, nullptr));
 }
 
@@ -87,7 +110,7 @@ zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLaye
     if (m_useExternalXrObjects) {
         return ToFrameResult(WithoutSession("xrEndFrame(inSession, inFrameEndInfo)"));
     }
-    const FrameCaller caller = windowless ? FrameCaller::Current : FrameCaller::Oldest;
+    const FrameCaller caller = windowless ? FrameCaller::Current : FrameCaller::Older;
     bool taken = false;
     const zdxResult result =
         ToOwnResult(EndFrameStep(frameIndex, caller, submits, XR_NULL_HANDLE, nullptr, {}, &taken));
@@ -100,42 +123,50 @@ zdxResult CompositorOpenXR::EndFrame(int32_t frameIndex, std::span<const zdxLaye
 
 XrResult CompositorOpenXR::BeginFrame_Internal(int32_t frameIndex, XrSession inSession,
                                                const XrFrameBeginInfo* inFrameBeginInfo) {
-    return BeginFrameStep(frameIndex, FrameCaller::Engine, inSession, inFrameBeginInfo);
+    return BeginFrameStep(frameIndex, FrameCaller::Engine, inSession, inFrameBeginInfo).result;
 }
 
 XrResult CompositorOpenXR::EndFrame_Internal(int32_t frameIndex, std::span<const zdxLayerSubmit> submits,
                                              XrSession inSession, const XrFrameEndInfo* inFrameEndInfo,
                                              EngineLayers engineLayers) {
-    return EndFrameStep(frameIndex, FrameCaller::Engine, submits, inSession, inFrameEndInfo, engineLayers);
+    return EndFrameStep(frameIndex, FrameCaller::Engine, submits, inSession, inFrameEndInfo, engineLayers).result;
 }
 
-XrResult CompositorOpenXR::WaitToBeginFrame_Internal(int32_t frameIndex) {
+FrameStepAnswer CompositorOpenXR::WaitStep(int32_t frameIndex) {
     const ProfilerScope scope("CompositorOpenXR::WaitToBeginFrame", frameIndex);
     PollXrEvents();
     const int32_t frame = ResolveFrameIndex(frameIndex);
+    FrameStateSlot& slotOfFrame = GetFrameStateSlot(zdxStateSource_Frame, frame);
     {
-        // A wait into a slot whose wait no begin has used would lose that wait, and the runtime would hold this one,
-        // under the slot's lock, until a begin that could no longer find its wait. A wait of another slot goes on to
-        // the runtime, which holds it until that begin.
-        const FrameWriter earlier(GetFrameStateSlot(zdxStateSource_Frame, frame));
-        if (HasUnusedWait(*earlier)) {
-            LOG_ERROR("Frame %d is waited for while the wait of frame %d in its slot is not begun", frameIndex,
-                      earlier->m_waitedFrame);
-            return kOutOfOrder;
+        // The check and the claim are one step, so that of two waits for one slot only one gets it. The frame in
+        // flight keeps its slot, with its own views and display time, to its end.
+        FrameWriter slot(slotOfFrame);
+        if (IsInFlight(*slot)) {
+            LOG_ERROR("Frame %d is waited for while frame %d, in its slot of the ring, is in flight; refused",
+                      frameIndex, slot->m_waitedFrame);
+            return {.own = Own::Refused};
         }
+        // A new frame, with the settings of now, unless the slot was prepared for it by an update and no more.
+        if (slot->m_frameIndex != frame || slot->m_waitNumber != 0) {
+            StartFrameState(slot, frame);
+        }
+        StartFrameSteps(frame, slot);
+        if (!slot->m_sessionRunning) {
+            const uint64_t waitNumber = ++m_frameCount.Lock()->waits;
+            slot.Edit()->m_waitNumber = waitNumber;
+            return {};
+        }
+        slot.Edit()->m_waitUnderWay = true;
     }
-    PrepareFrameState(zdxStateSource_Frame, frameIndex);
-    FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
-    StartFrameSteps(frame, slot);
-    if (!slot->m_sessionRunning) {
-        return XR_SUCCESS;
-    }
+    const std::lock_guard waits(m_waitMutex);
     XrFrameState frameState{XR_TYPE_FRAME_STATE};
     const XrResult result = CHECK_XR(xrWaitFrame(m_xrSession, nullptr, &frameState));
+    FrameWriter slot(slotOfFrame);
     if (XR_SUCCEEDED(result)) {
         RecordWaitedFrame(slot, frameState);
     }
-    return result;
+    slot.Edit()->m_waitUnderWay = false;
+    return {result};
 }
 
 bool CompositorOpenXR::PrepareEngineFrameWait(int32_t frameIndex) {
@@ -161,7 +192,7 @@ void CompositorOpenXR::RecordEngineFrameWait(int32_t frameIndex, const XrFrameSt
 void CompositorOpenXR::StartFrameSteps(int32_t frameIndex, FrameWriter& frame) {
     AdmitFrame(frameIndex, frame);
     // What the slot holds from an earlier wait does not count. Until this one succeeds, there is nothing for a begin
-    // to use. A frame that is begun keeps what its end needs apart from the slot.
+    // to use.
     const auto state = frame.Edit();
     state->m_waitedFrame = frameIndex;
     state->m_waitNumber = 0;
@@ -175,6 +206,7 @@ void CompositorOpenXR::RecordWaitedFrame(FrameWriter& frame, const XrFrameState&
     EyeViews views;
     CHECK_XR_STEP(LocateEyeViewsInternal(frameState.predictedDisplayTime, viewState, views));
     const uint64_t waitNumber = ++m_frameCount.Lock()->waits;
+    const uint64_t sequence = NextFrameSequence();
     {
         const auto state = frame.Edit();
         state->m_xrFrameState = frameState;
@@ -183,22 +215,28 @@ void CompositorOpenXR::RecordWaitedFrame(FrameWriter& frame, const XrFrameState&
         state->m_predictedDisplayTime = ToSeconds(frameState.predictedDisplayTime);
         state->m_waitFrameCalled = true;
         state->m_waitNumber = waitNumber;
+        state->m_sequence = sequence;
     }
     ApplyRequestedColorSpace();
 }
 
-XrResult CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller caller, XrSession inSession,
-                                          const XrFrameBeginInfo* inFrameBeginInfo) {
+FrameStepAnswer CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller caller, XrSession inSession,
+                                                 const XrFrameBeginInfo* inFrameBeginInfo) {
     const ProfilerScope scope("CompositorOpenXR::BeginFrame", frameIndex);
     const int32_t frame = ResolveFrameIndex(frameIndex);
+    // The end of the frame before, which may be under way on another thread, reaches the runtime first.
+    std::unique_lock order(m_beginEndMutex, std::defer_lock);
+    if (caller != FrameCaller::Engine) {
+        order.lock();
+    }
     FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
     if (slot->m_heldBack) {
         // The engine has moved on, so if the frame that the stop waits for has not ended by now, it never will.
         CompleteDeferredStop();
     }
     // A wait that failed leaves the frame here unbegun; its begin fails below.
-    if (caller != FrameCaller::Engine && (!Holds(*slot, frame) || slot->m_beginFrameCalled)) {
-        return RefuseStep(caller == FrameCaller::Oldest, frameIndex, "begun");
+    if (caller != FrameCaller::Engine && (!Holds(*slot, frame) || slot->m_beginFrameCalled || slot->m_waitUnderWay)) {
+        return RefuseStep(caller == FrameCaller::Older, frameIndex, "begun");
     }
     XrResult result = XR_SUCCESS;
     const bool noOp = IsNoOpFrame(*slot) || !IsSessionRunning();
@@ -208,18 +246,21 @@ XrResult CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller caller
         }
     } else if (!slot->m_waitFrameCalled) {
         LOG_DEBUG("CompositorOpenXR::BeginFrame() failed - !m_waitFrameCalled");
-        return XR_ERROR_CALL_ORDER_INVALID;
+        return {XR_ERROR_CALL_ORDER_INVALID};
+    } else if (caller != FrameCaller::Engine && !IsInFlight(*slot)) {
+        // A later frame has been begun since this wait, and the runtime has no wait left for this begin.
+        return RefuseStep(caller == FrameCaller::Older, frameIndex, "begun");
     } else {
         result = m_useExternalXrObjects ? CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo))
                                         : CHECK_XR(xrBeginFrame(m_xrSession, nullptr));
         if (XR_FAILED(result)) {
             LOG_DEBUG("CompositorOpenXR::BeginFrame() failed: %d", result);
-            return result;
+            return {result};
         }
         AcquireLayerImages();
     }
     if (XR_FAILED(result)) {
-        return result;
+        return {result};
     }
     {
         // A frame that the runtime held begun until now is discarded by this begin.
@@ -227,11 +268,12 @@ XrResult CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller caller
         count->begun = ++count->begins;
         count->begunFrame = frame;
         count->begunWait = slot->m_waitNumber;
+        count->lastBegunWait = std::max(count->lastBegunWait, slot->m_waitNumber);
         count->displayTime = slot->m_xrFrameState.predictedDisplayTime;
         count->noOp = noOp;
     }
     slot.Edit()->m_beginFrameCalled = true;
-    return noOp ? result : XR_SUCCESS;
+    return {noOp ? result : XR_SUCCESS};
 }
 
 void CompositorOpenXR::AcquireLayerImages() {
@@ -241,24 +283,30 @@ void CompositorOpenXR::AcquireLayerImages() {
     }
 }
 
-XrResult CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller caller, std::span<const zdxLayerSubmit> submits,
-                                        XrSession inSession, const XrFrameEndInfo* inFrameEndInfo,
-                                        EngineLayers engineLayers, bool* taken) {
+FrameStepAnswer CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller caller,
+                                               std::span<const zdxLayerSubmit> submits, XrSession inSession,
+                                               const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers,
+                                               bool* taken) {
     const ProfilerScope scope("CompositorOpenXR::EndFrame", frameIndex);
     if (!m_useExternalXrObjects && submits.empty()) {
         LOG_ERROR_ONCE("CompositorOpenXR::EndFrame() - no layerSubmits");
-        return XR_ERROR_VALIDATION_FAILURE;
+        return {XR_ERROR_VALIDATION_FAILURE};
     }
     const int32_t frame = ResolveFrameIndex(frameIndex);
+    // A begin of the next frame, on another thread, waits for this end.
+    std::unique_lock order(m_beginEndMutex, std::defer_lock);
+    if (caller != FrameCaller::Engine) {
+        order.lock();
+    }
     FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
     const FrameCount count = m_frameCount.Load();
     // An end of a frame that the runtime does not hold begun (never begun, ended already, or replaced by the next
     // frame's begin) would end the runtime's next frame with this one's layers.
     const bool begun = count.Begun(frame);
     if (caller != FrameCaller::Engine && !begun) {
-        return RefuseStep(caller == FrameCaller::Oldest, frameIndex, "ended");
+        return RefuseStep(caller == FrameCaller::Older, frameIndex, "ended");
     }
-    // The slot's wait may be the next frame's by now, whose end this is not.
+    // In the engine-OpenXR mode the slot may hold a later frame of the engine's by now, whose end this is not.
     const bool ownWait = begun && slot->m_waitNumber == count.begunWait;
     const auto close = [&] {
         if (begun) {
@@ -273,22 +321,28 @@ XrResult CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller caller, 
     };
     if ((begun ? count.noOp : IsNoOpFrame(*slot)) || !IsSessionRunning()) {
         close();
-        return m_useExternalXrObjects ? CHECK_XR(xrEndFrame(inSession, inFrameEndInfo)) : XR_SUCCESS;
+        return {m_useExternalXrObjects ? CHECK_XR(xrEndFrame(inSession, inFrameEndInfo)) : XR_SUCCESS};
     }
     if (!begun) {
-        return XR_ERROR_CALL_ORDER_INVALID;
+        return {XR_ERROR_CALL_ORDER_INVALID};
     }
 
     LayerSubmitList combined;
-    CombineLayerSubmits(frameIndex, submits, combined);
+    CombineLayerSubmits(submits, combined);
     bool frameTaken = false;
     const XrResult result = SubmitFrame(combined, engineLayers, *slot, count.displayTime, frameTaken);
-    close();
+    if (frameTaken) {
+        CountEndedFrame();
+    }
+    // A frame that the runtime still holds begun stays so, and its end may be tried again.
+    if (frameTaken || RuntimeLetFrameGo(result)) {
+        close();
+    }
     if (taken != nullptr) {
         *taken = frameTaken;
     }
     PollXrEvents();
-    return result;
+    return {result};
 }
 
 XrResult CompositorOpenXR::SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,

@@ -27,8 +27,23 @@ struct OpenXRFrameState : FrameState {
     bool m_actionsSynced = false;
     /// The frame that the slot's wait was for, with -1 resolved to the frame that it stood for then.
     int32_t m_waitedFrame = -1;
-    /// Which of the runtime's successful waits this is; 0 until the wait has succeeded.
+    /// A wait has claimed the slot for its frame and is at the runtime, without the slot's lock.
+    bool m_waitUnderWay = false;
+    /// Which of the successful waits this is, in the order that they succeeded; 0 until the wait has succeeded.
     uint64_t m_waitNumber = 0;
+};
+
+/// What a frame step answers: the runtime's result, unless the library answered the step itself, without calling the
+/// runtime, because the step is out of the runtime's order. Kept apart from XrResult, so that neither can pass for the
+/// other.
+struct FrameStepAnswer {
+    enum class Own : uint8_t {
+        None,
+        Refused,    // WrongState
+        LeftAlone,  // the older calls' answer to a frame that was never waited for: success, and nothing done
+    };
+    XrResult result = XR_SUCCESS;
+    Own own = Own::None;
 };
 
 }  // namespace Yot::Util

@@ -79,7 +79,9 @@ void CompositorOpenXR::HandleSessionStateChanged(XrEventDataSessionStateChanged 
     }
     if (event.state == XR_SESSION_STATE_STOPPING) {
         m_deferredStop.reset();
-        if (m_isSessionRunning && !GetFrameState(zdxStateSource_Frame, m_lastWaitFrameIndex)->m_endFrameCalled) {
+        // The frame in flight is shown first. Copied out, as the copy lock is taken with no other.
+        const OpenXRState last = *GetFrameState<OpenXRState>(zdxStateSource_Frame, m_lastWaitFrameIndex);
+        if (m_isSessionRunning && IsInFlight(last)) {
             m_deferredStop = event;
             LogSessionFlags();
             return;
