@@ -1,13 +1,24 @@
 // The frame loop of the library's own mode.
 //
-// The engine numbers its frames, counting up from 0, and passes the same index to the wait, update, begin and end of
-// a frame; it may also give every frame the same index, or -1 for the current frame (the last that zdx_Update3 made
-// current). The next frame may be waited for before this one is ended, as OpenXR allows. The order of the steps is
-// the one that the runtime counts: a begin uses a wait that no begin has used, and an end ends the frame that is
-// begun. While the session is not running (the headset is off or not ready) the calls succeed and do nothing, so the
-// loop keeps going and frames resume by themselves. When the runtime fails a call, the result is OperationFailed for a
-// fault of its own, InvalidArgument for data that it refuses, and Failure otherwise. In the engine-OpenXR mode the
-// frames are the engine's: the wait and the begins answer Failure without calling the runtime.
+// A frame is the runtime's from a wait that succeeds to its end. The engine gives each frame an index and passes it to
+// the frame's wait, update, begin and end; -1 stands for the current frame (the last that zdx_Update3 made current).
+// The library keeps each frame in a slot of a ring, the index modulo 64, and two frames in flight never share a slot.
+// So an index may be any number, and the same one again once its frame has ended, but each frame in flight needs an
+// index of its own modulo 64:
+//   - Indices that count up, or that differ so from the frame before (also ones that go back, as after a counter
+//     restarted): the next frame may be waited for before this one is ended, as OpenXR allows.
+//   - The same index for every frame, or -1: one frame at a time. A wait for the next frame before this one has ended
+//     is refused with WrongState at once and never reaches the runtime, while this frame ends as usual, with its own
+//     views and display time. The same holds for an index 64 away from a frame in flight.
+// The steps come in the order that the runtime counts: a begin uses a wait that no begin has used, and an end ends the
+// frame that is begun. A begin while an earlier frame is begun and not ended discards that frame, as OpenXR does: it is
+// not shown, its slot takes the next wait, and its end is refused. The steps may come from different threads, as
+// zendrix.h says.
+// While the session is not running (the headset is off or not ready) the calls succeed and do nothing, so the loop
+// keeps going and frames resume by themselves. When the runtime fails a call, the result is OperationFailed for a fault
+// of its own, InvalidArgument for data that it refuses, and Failure otherwise. In the engine-OpenXR mode the frames are
+// the engine's: the library's own wait and begins answer Failure without calling the runtime, and so do its ends,
+// unless they answer WrongState first because none of its begins succeeded.
 
 #ifndef ZENDRIX_FRAME_H
 #define ZENDRIX_FRAME_H
@@ -17,19 +28,22 @@
 
 ZDX_EXTERN_C_BEGIN
 
-// Handles the runtime's events, then blocks until it is time to start the frame and learns its display time.
-// WrongState, without blocking: a frame of the same slot of the ring (the index modulo 64) is waited for and not yet
-// begun.
+// Handles the runtime's events, then blocks until it is time to start the frame and learns its display time. Another
+// thread's wait at the same time waits for this one. WrongState, without blocking: the frame in the same slot of the
+// ring (the index modulo 64) is still in flight, that is, waited for and neither ended nor discarded.
 ZDX_API zdxResult zdx_WaitToBeginFrame(int32_t frameIndex);
 
 // Reads all tracking for the frame's display time; call it after the frame's wait, and again for fresher poses.
 // Before the wait the frame has no display time yet, and the poses are those of a fixed early time (a warning says
 // so). zdxStateSource_Frame also makes the frame the current one. zdxStateSource_Latest fills the latest state and
-// then, unless `frameIndex` is 0, the frame's too. `time` is not used.
+// then, unless `frameIndex` is 0, the frame's too. `time` is not used. WrongState: the slot of the frame holds another
+// frame that is in flight, which keeps its tracking; nothing is updated.
 ZDX_API zdxResult zdx_Update3(zdxStateSource stateSource, int32_t frameIndex, double time);
 
-// Opens the frame and makes the layers' textures ready to be rendered into. `frameArgument` is not used and may be
-// null. Failure: the frame's wait has not succeeded. WrongState: the frame was never waited for, or is begun already.
+// Opens the frame and makes the layers' textures ready to be rendered into. An end of the frame before, under way on
+// another thread, reaches the runtime first. `frameArgument` is not used and may be null. Failure: the frame's wait
+// has not succeeded. WrongState: the frame was never waited for, its wait is still under way, it is begun already, or a
+// later frame has been begun since its wait.
 ZDX_API zdxResult zdx_BeginFrame4(int32_t frameIndex, void* frameArgument);
 ZDX_API zdxResult zdx_BeginFrame3(int32_t frameIndex);
 
@@ -39,14 +53,16 @@ ZDX_API zdxResult zdx_BeginFrame3(int32_t frameIndex);
 // the runtime would refuse; such a submit is left out, the frame is ended with the rest, and it then counts as ended.
 // A layer that shows nothing (of size 0) is left out without a refusal. WrongState: the frame that is begun is not
 // this one: it was not begun, is ended already, or was replaced at the runtime by the begin of a later frame.
-// OperationFailed: a submit names no layer. After any other failure the frame still counts as begun.
+// OperationFailed: a submit names no layer. After any other failure the frame still counts as begun, and the end may
+// be tried again, but for a lost session or one that is not running, which takes the frame with it.
 ZDX_API zdxResult zdx_EndFrame4(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                                 void* frameArgument);
 ZDX_API zdxResult zdx_EndFrame3(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
 
 // As zdx_BeginFrame3 and zdx_EndFrame3, but WrongState unless zdx_SetupDistortionWindow3 has been called. Unlike
 // them, they leave a frame that zdx_WaitToBeginFrame was not called for (since the last begin of its index) alone: it
-// is neither begun nor ended, is not shown, and both answer Success.
+// is neither begun nor ended, is not shown, and both answer Success. Such an end leaves the frame that is begun, if
+// any, to its own end.
 ZDX_API zdxResult zdx_BeginFrame2(int32_t frameIndex);
 ZDX_API zdxResult zdx_EndFrame2(int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count);
 

@@ -30,8 +30,11 @@
 // Threads
 //   The library has no thread of its own. Functions may be called from any thread and may overlap, except that:
 //   - Pre-initialization, initialization, shutdown and unloading overlap no other call.
-//   - The wait, begin and end of one frame are called in that order. Those of different frames may overlap, but only
-//     one thread at a time ends frames.
+//   - The frame calls (frame.h): the wait, begin and end of one frame are called in that order, and one thread at a
+//     time ends frames. Those of different frames may overlap, on any threads, and the library keeps the order that
+//     OpenXR requires of them: two waits never reach the runtime at once, a begin waits for an end that is under way
+//     so that the runtime gets the end of a frame before the begin of the next, and no end or begin waits for another
+//     frame's wait. In the engine-OpenXR mode the engine's own frame calls reach the runtime as it makes them.
 //   - zdx_SetTrackingOriginType2 overlaps neither the frame calls nor anything that locates a pose.
 //   - One thread at a time uses zdx_PollEvent2, the functions of mixed_reality.h, the functions of developer.h, or
 //     any one KTX texture.

@@ -136,6 +136,48 @@ TEST_F(Controllers, NodesLieBehindTheAimPoseAndKeepItsFlagsAndValidVelocities) {
     EXPECT_TRUE(Ask<zdxBool>(zdx_GetNodePositionTracked2, zdxNode_HandLeft));
 }
 
+// The latency looks back over the frames in the order that the runtime counted them, whatever their indices. With one
+// index for every frame there is no earlier frame, and the latency acts as 0.
+TEST_F(Controllers, TheHandPoseLatencyLooksBackOverTheFramesAsTheRuntimeCountedThem) {
+    const std::pair<const char*, std::vector<int32_t>> rows[] = {
+        {"indices that count up", {1, 2, 3}},
+        {"indices that go back", {50, 20, 10}},
+        {"the same index", {7, 7, 7}},
+    };
+    for (const auto& [name, indices] : rows) {
+        SCOPED_TRACE(name);
+        StartSession();
+        std::vector<zdxPoseStatef> poses;
+        for (const int32_t index : indices) {
+            m_frameIndex = index;
+            RunFrame();
+            zdxPoseStatef pose{};
+            ASSERT_EQ(zdx_GetNodePoseState3(zdxStateSource_Frame, index, zdxNode_HandLeft, &pose), zdxResult_Success);
+            poses.push_back(pose);
+        }
+        const zdxPoseStatef& newest = poses.back();
+        const zdxPoseStatef& before = poses[poses.size() - 2];
+        ASSERT_GT(newest.Time, before.Time);
+        ASSERT_THAT(newest.Pose.Position, testing::Not(IsNear(before.Pose.Position))) << "the hand must move";
+
+        // Half-way back to the frame before.
+        ASSERT_EQ(zdx_SetHandNodePoseStateLatency((newest.Time - before.Time) / 2), zdxResult_Success);
+        zdxPoseStatef lagging{};
+        ASSERT_EQ(zdx_GetNodePoseState3(zdxStateSource_Frame, indices.back(), zdxNode_HandLeft, &lagging),
+                  zdxResult_Success);
+        const bool oneSlot = indices.front() == indices.back();
+        const zdxVector3f expected =
+            oneSlot ? newest.Pose.Position
+                    : zdxVector3f{(newest.Pose.Position.x + before.Pose.Position.x) / 2,
+                                  (newest.Pose.Position.y + before.Pose.Position.y) / 2,
+                                  (newest.Pose.Position.z + before.Pose.Position.z) / 2};
+        EXPECT_THAT(lagging.Pose.Position, IsNear(expected));
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Info, "the hand-pose latency has no earlier frame"), oneSlot ? 1 : 0);
+        ASSERT_EQ(zdx_SetHandNodePoseStateLatency(0), zdxResult_Success);
+        Shutdown();
+    }
+}
+
 TEST_F(Controllers, BecomeActiveByDeliberateUseOnly) {
     const struct {
         const char* input;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <latch>
 #include <thread>
 
 #include "support/fixture.h"
@@ -171,6 +172,118 @@ TEST_F(FrameLoop, RecoversFromFailedSwapchainSteps) {
     Sim::FailNth("xrWaitSwapchainImage", 1, XR_TIMEOUT_EXPIRED, 10);
     RunFrame();
     EXPECT_EQ(m_log.Count("xrWaitSwapchainImage() timeout after 10 rounds"), 1);
+}
+
+// While the runtime still holds the frame begun, the engine may end it again; a lost session takes the frame with it.
+TEST_F(FrameLoop, AnEndThatTheRuntimeFailedMayBeTriedAgain) {
+    for (const XrResult failure : {XR_ERROR_RUNTIME_FAILURE, XR_ERROR_LAYER_INVALID}) {
+        SCOPED_TRACE(failure);
+        BeginFrame();
+        const uint64_t shown = Sim::LastFrame().number;
+        Sim::FailOnce("xrEndFrame", failure);
+        EXPECT_LT(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_Success);
+        EXPECT_EQ(Sim::LastFrame().number, shown);
+        EXPECT_EQ(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_Success) << "the end tried again";
+        EXPECT_EQ(Sim::LastFrame().number, shown + 1);
+        EXPECT_EQ(Sim::LastFrame().displayTime, Sim::Read<Sim::Display>().predictedTime);
+        ++m_frameIndex;
+    }
+    BeginFrame();
+    Sim::FailOnce("xrEndFrame", XR_ERROR_SESSION_LOST);
+    EXPECT_EQ(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_Failure);
+    EXPECT_EQ(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_WrongState) << "no frame is left to end";
+}
+
+// The older end of a frame that was never waited for does nothing, and leaves the frame that is begun to its own end.
+TEST_F(FrameLoop, AnOlderEndOfAFrameNeverWaitedForLeavesTheBegunFrameAlone) {
+    MUST_SUCCEED(zdx_SetupDistortionWindow3(0));
+    BeginFrame();
+    const zdxLayerSubmit eyes = Submit(m_eyeLayer);
+    const zdxLayerSubmit* const submits[] = {&eyes};
+    EXPECT_EQ(zdx_EndFrame2(m_frameIndex + 10, submits, 1), zdxResult_Success);
+    EXPECT_EQ(Sim::CallCount("xrEndFrame"), 0u);
+    EXPECT_EQ(zdx_EndFrame4(m_frameIndex, submits, 1, nullptr), zdxResult_Success);
+    EXPECT_EQ(Sim::LastFrame().number, 1u);
+}
+
+// While the frame in flight is not shown, the session keeps running; then it stops.
+TEST_F(FrameLoop, AStopWaitsForTheFrameInFlightToBeShown) {
+    for (const bool begun : {true, false}) {
+        SCOPED_TRACE(begun ? "begun" : "waited for");
+        if (!begun) {
+            Sim::PutOn();  // after the first round
+        }
+        RunFrame();
+        const uint64_t shown = Sim::LastFrame().number;
+        const int32_t frame = m_frameIndex;
+        ASSERT_EQ(zdx_WaitToBeginFrame(frame), zdxResult_Success);
+        if (begun) {
+            ASSERT_EQ(zdx_BeginFrame4(frame, nullptr), zdxResult_Success);
+        }
+        Sim::TakeOff();
+        ASSERT_EQ(zdx_WaitToBeginFrame(frame + 1), zdxResult_Success) << "sees the stop, and holds this frame back";
+        EXPECT_EQ(Sim::CallCount("xrEndSession"), 0u);
+        if (!begun) {
+            ASSERT_EQ(zdx_BeginFrame4(frame, nullptr), zdxResult_Success);
+        }
+        EXPECT_EQ(EndFrame(frame, {Submit(m_eyeLayer, frame)}), zdxResult_Success);
+        EXPECT_EQ(Sim::LastFrame().number, shown + 1) << "the frame in flight is shown";
+        EXPECT_EQ(Sim::SessionState(), XR_SESSION_STATE_IDLE);
+        EXPECT_EQ(zdx_BeginFrame4(frame + 1, nullptr), zdxResult_Success);
+        EXPECT_EQ(EndFrame(frame + 1, {Submit(m_eyeLayer, frame + 1)}), zdxResult_Success);
+        EXPECT_EQ(Sim::LastFrame().number, shown + 1) << "the frame held back is not";
+        m_frameIndex = frame + 2;
+        Sim::ResetCallCounts();
+    }
+    EXPECT_THAT(m_log.Errors(), IsEmpty());
+}
+
+// Whatever indices the engine gives its frames, a queued layer leaves the next frame and is destroyed two frames
+// after it.
+TEST_F(FrameLoop, AQueuedDestroyComesTwoFramesLaterWhateverTheIndices) {
+    const std::pair<const char*, std::vector<int32_t>> rows[] = {
+        {"indices that count up", {1, 2, 3, 4, 5, 6, 7}},
+        {"the same index", {7, 7, 7, 7, 7, 7, 7}},
+        {"-1", {-1, -1, -1, -1, -1, -1, -1}},
+        {"indices that go back", {900, 901, 902, 903, 0, 1, 2}},
+    };
+    const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
+    for (const auto& [name, indices] : rows) {
+        SCOPED_TRACE(name);
+        size_t frame = 0;
+        const auto runFrame = [&] {
+            const int32_t index = indices.at(frame++);
+            ASSERT_EQ(zdx_WaitToBeginFrame(index), zdxResult_Success);
+            ASSERT_EQ(zdx_Update3(zdxStateSource_Frame, index, 0), zdxResult_Success);
+            ASSERT_EQ(zdx_BeginFrame4(index, nullptr), zdxResult_Success);
+            zdxLayerSubmit eyes = Submit(m_eyeLayer, static_cast<int32_t>(frame));
+            eyes.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
+            ASSERT_EQ(EndFrame(index, {eyes}), zdxResult_Success);
+        };
+        const uint64_t swapchains = Sim::LiveHandles("XrSwapchain").size();
+        int32_t id = 0;
+        ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &id), zdxResult_Success);
+        runFrame();
+        ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &id), zdxResult_Success);
+        ASSERT_NE(id, 0);
+        const zdxPosef ahead{{0, 0, 0, 1}, {0, 0, -2}};
+        const zdxVector3f size{1, 1, 0};
+        ASSERT_EQ(zdx_EnqueueSubmitLayer(zdxQueuedLayerFlag_Overlay, nullptr, nullptr, id, 0, &ahead, &size, 0),
+                  zdxResult_Success);
+        runFrame();
+        EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the eyes, and the quad for each eye";
+        EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), SizeIs(swapchains + 1));
+
+        ASSERT_EQ(zdx_EnqueueDestroyLayer(&id), zdxResult_Success);
+        runFrame();
+        EXPECT_THAT(Sim::LastFrame().layers, SizeIs(1)) << "the next frame is without it";
+        runFrame();
+        EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), SizeIs(swapchains + 1)) << "one frame after it";
+        runFrame();
+        EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), SizeIs(swapchains)) << "two frames after it";
+        Shutdown();
+        StartSession();
+    }
 }
 
 // ---- Frame steps as the runtime counts them, whatever indices the engine gives its frames
@@ -359,7 +472,9 @@ TEST_F(FrameSteps, IndexPatternsThroughTheOldestCalls) {
 
 // The game thread waits while the render thread ends the frame before; the headset holds each wait a while, and no
 // end waits for it.
-TEST_F(FrameSteps, IndexPatternsOnTheGameAndRenderThreads) {
+using FrameStepThreads = FrameSteps;
+
+TEST_F(FrameStepThreads, IndexPatternsOnTheGameAndRenderThreads) {
     for (const CallSet& calls : {kCurrentCalls, kOldestCalls}) {
         ExpectIndexPatterns(calls, {.twoThreads = true, .heldWait = std::chrono::milliseconds(200)});
     }
@@ -465,6 +580,115 @@ TEST_F(FrameLoopThreads, ALayerDestroyedDuringItsFrameLivesUntilTheRuntimeHasIt)
     RunFrame({Submit(quad)});
     EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3));
     EXPECT_EQ(Sim::CallCount("xrDestroySwapchain"), 1u);
+}
+
+// The render thread's end of a frame reaches the runtime before the game thread's begin of the next.
+TEST_F(FrameLoopThreads, ABeginWaitsForTheEndThatIsUnderWay) {
+    using namespace std::chrono_literals;
+    BeginFrame();
+    const int32_t frame = m_frameIndex;
+    ASSERT_EQ(zdx_WaitToBeginFrame(frame + 1), zdxResult_Success);
+    ASSERT_EQ(zdx_Update3(zdxStateSource_Frame, frame + 1, 0), zdxResult_Success);
+    std::future<zdxResult> begin;
+    Sim::BeforeCall("xrEndFrame", [&] {
+        Sim::BeforeCall("xrEndFrame", nullptr);
+        begin = std::async(std::launch::async, [frame] { return zdx_BeginFrame4(frame + 1, nullptr); });
+        // Time enough for the begin to reach the runtime, if nothing held it back.
+        EXPECT_EQ(begin.wait_for(300ms), std::future_status::timeout) << "the begin came inside the end";
+    });
+    EXPECT_EQ(EndFrame(frame, {Submit(m_eyeLayer, frame)}), zdxResult_Success);
+    EXPECT_EQ(begin.get(), zdxResult_Success);
+    EXPECT_EQ(EndFrame(frame + 1, {Submit(m_eyeLayer, frame + 1)}), zdxResult_Success);
+    EXPECT_EQ(Sim::LastFrame().number, 2u) << "both frames are shown";
+}
+
+class FrameWaitThreads : public FrameLoop {
+protected:
+    static constexpr int kThreads = 4;
+    static constexpr auto kHeld = std::chrono::milliseconds(100);
+
+    void SetUp() override {
+        FrameLoop::SetUp();
+        // Each wait spends a while at the runtime, so that the others come while it is there.
+        Sim::BeforeCall("xrWaitFrame", [] { std::this_thread::sleep_for(kHeld); });
+    }
+
+    struct Waited {
+        int32_t index;
+        zdxResult result;
+        std::chrono::steady_clock::duration took;
+    };
+
+    // Waits for each of the frames on a thread of its own, all at once.
+    static std::vector<std::future<Waited>> WaitAtOnce(const std::vector<int32_t>& indices) {
+        auto start = std::make_shared<std::latch>(static_cast<ptrdiff_t>(indices.size()));
+        std::vector<std::future<Waited>> waits;
+        for (const int32_t index : indices) {
+            waits.push_back(std::async(std::launch::async, [index, start] {
+                start->arrive_and_wait();
+                const auto begun = std::chrono::steady_clock::now();
+                const zdxResult result = zdx_WaitToBeginFrame(index);
+                return Waited{index, result, std::chrono::steady_clock::now() - begun};
+            }));
+        }
+        return waits;
+    }
+
+    void ShowFrame(int32_t index) {
+        EXPECT_EQ(zdx_BeginFrame4(index, nullptr), zdxResult_Success);
+        EXPECT_EQ(EndFrame(index, {Submit(m_eyeLayer, index)}), zdxResult_Success);
+    }
+};
+
+// Of the waits for one slot, one goes to the runtime, and the others are refused at once.
+TEST_F(FrameWaitThreads, ForOneSlotOneIsTakenAndTheOthersRefusedAtOnce) {
+    for (int round = 0; round < 20; ++round) {
+        const int32_t base = 1 + round;
+        auto waits = WaitAtOnce({base, base + 64, base + 128, base + 192});
+        int taken = 0;
+        for (auto& future : waits) {
+            ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "a wait hangs";
+            const Waited waited = future.get();
+            if (waited.result == zdxResult_Success) {
+                ++taken;
+                ShowFrame(waited.index);
+            } else {
+                EXPECT_EQ(waited.result, zdxResult_WrongState);
+                EXPECT_LT(waited.took, kHeld / 2) << "a refusal waited for the wait at the runtime";
+            }
+        }
+        EXPECT_EQ(taken, 1) << "round " << round;
+    }
+    EXPECT_EQ(Sim::LastFrame().number, 20u);
+}
+
+// Waits for several slots reach the runtime one at a time, and each frame is shown when the engine begins it.
+TEST_F(FrameWaitThreads, ForSeveralSlotsReachTheRuntimeOneAtATime) {
+    int32_t next = 1;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<int32_t> indices;
+        for (int i = 0; i < kThreads; ++i) {
+            indices.push_back(next++);
+        }
+        auto waits = WaitAtOnce(indices);
+        // The runtime holds each wait until the frame waited for before it is begun, so the frames are shown in the
+        // order that their waits came back.
+        std::vector<bool> shown(waits.size());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (size_t done = 0; done < waits.size();) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "a wait hangs";
+            for (size_t i = 0; i < waits.size(); ++i) {
+                if (!shown[i] && waits[i].wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) {
+                    const Waited waited = waits[i].get();
+                    EXPECT_EQ(waited.result, zdxResult_Success) << "frame " << waited.index;
+                    ShowFrame(waited.index);
+                    shown[i] = true;
+                    ++done;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(Sim::LastFrame().number, 5u * kThreads);
 }
 
 }  // namespace

@@ -107,12 +107,10 @@ zdxPoseStatef Compositor::GetHandPoseStateWithLatency(int32_t frameIndex, zdxHan
         const auto state = m_frameSlots[slot].Read();
         return Sample{state->m_sequence, state->m_hands[hand].poseState};
     };
-    const zdxPoseStatef selected = GetFrameState(zdxStateSource_Frame, frameIndex)->m_hands[hand].poseState;
-    const double target = selected.Time - latency;
-
-    // The frames of the ring from the current one back, in the order that the runtime counted them, whatever their
+    // The frames of the ring from the asked one back, in the order that the runtime counted them, whatever their
     // indices.
-    const Sample newest = sampleOf(SlotIndex(zdxStateSource_Frame, zdxFrameIndex_Current));
+    const Sample newest = sampleOf(SlotIndex(zdxStateSource_Frame, frameIndex));
+    const double target = newest.poseState.Time - latency;
     std::array<Sample, kFrameRingSize> samples;
     size_t count = 0;
     for (size_t slot = 0; slot < kFrameRingSize; ++slot) {
@@ -128,7 +126,7 @@ zdxPoseStatef Compositor::GetHandPoseStateWithLatency(int32_t frameIndex, zdxHan
             LOG_INFO_ONCE("Warning : the hand-pose latency has no earlier frame to look back to, because each frame "
                           "took the ring slot of the one before it (the same frame index); it acts as 0");
         }
-        return selected;
+        return newest.poseState;
     }
 
     // The pair of samples around the target; before the oldest sample, the oldest.
