@@ -166,11 +166,10 @@ TEST_F(Controllers, TheHandPoseLatencyLooksBackOverTheFramesAsTheRuntimeCountedT
         ASSERT_EQ(zdx_GetNodePoseState3(zdxStateSource_Frame, indices.back(), zdxNode_HandLeft, &lagging),
                   zdxResult_Success);
         const bool oneSlot = indices.front() == indices.back();
-        const zdxVector3f expected =
-            oneSlot ? newest.Pose.Position
-                    : zdxVector3f{(newest.Pose.Position.x + before.Pose.Position.x) / 2,
-                                  (newest.Pose.Position.y + before.Pose.Position.y) / 2,
-                                  (newest.Pose.Position.z + before.Pose.Position.z) / 2};
+        const zdxVector3f expected = oneSlot ? newest.Pose.Position
+                                             : zdxVector3f{(newest.Pose.Position.x + before.Pose.Position.x) / 2,
+                                                           (newest.Pose.Position.y + before.Pose.Position.y) / 2,
+                                                           (newest.Pose.Position.z + before.Pose.Position.z) / 2};
         EXPECT_THAT(lagging.Pose.Position, IsNear(expected));
         EXPECT_EQ(m_log.Count(zdxLogLevel_Info, "the hand-pose latency has no earlier frame"), oneSlot ? 1 : 0);
         ASSERT_EQ(zdx_SetHandNodePoseStateLatency(0), zdxResult_Success);

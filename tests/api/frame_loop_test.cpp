@@ -348,15 +348,20 @@ const IndexPattern kIndexPatterns[] = {
 struct CallSet {
     const char* name;
     FrameCall update, begin, end;
-    int32_t done;             // the answer of a step that was made
-    int32_t updateRefused;    // the answer of an update that another frame's slot refuses
-    int32_t beginRefused;     // the answer of a begin or an end of a frame whose wait was refused
+    int32_t done;           // the answer of a step that was made
+    int32_t updateRefused;  // the answer of an update that another frame's slot refuses
+    int32_t beginRefused;   // the answer of a begin or an end of a frame whose wait was refused
 };
 
-const CallSet kCurrentCalls{"the current calls", FrameCall::Update, FrameCall::Begin, FrameCall::End, 0,
-                            kRefused,            kRefused};
-const CallSet kOldestCalls{"the oldest calls", FrameCall::OldestUpdate, FrameCall::OldestBegin, FrameCall::OldestEnd,
-                           kTrue,              zdxBool_False,          kTrue};
+const CallSet kCurrentCalls{
+    "the current calls", FrameCall::Update, FrameCall::Begin, FrameCall::End, 0, kRefused, kRefused};
+const CallSet kOldestCalls{"the oldest calls",
+                           FrameCall::OldestUpdate,
+                           FrameCall::OldestBegin,
+                           FrameCall::OldestEnd,
+                           kTrue,
+                           zdxBool_False,
+                           kTrue};
 
 /// How the frames of a row follow each other.
 enum class Pace {
@@ -377,13 +382,15 @@ Support::FrameStepRow MakeRow(const IndexPattern& pattern, const CallSet& calls,
         std::string(pattern.name) + ", " + kPaces[static_cast<int>(pace)] + ", through " + calls.name, {}, 0};
     if (pace == Pace::FrameAtATime) {
         for (const int32_t index : indices) {
-            row.steps.insert(row.steps.end(), {Wait(index), step(calls.update, index, calls.done),
-                                               step(calls.begin, index, calls.done), step(calls.end, index, calls.done)});
+            row.steps.insert(row.steps.end(),
+                             {Wait(index), step(calls.update, index, calls.done), step(calls.begin, index, calls.done),
+                              step(calls.end, index, calls.done)});
         }
         row.shown = indices.size();
         return row;
     }
-    row.steps = {Wait(indices[0]), step(calls.update, indices[0], calls.done), step(calls.begin, indices[0], calls.done)};
+    row.steps = {Wait(indices[0]), step(calls.update, indices[0], calls.done),
+                 step(calls.begin, indices[0], calls.done)};
     bool previousInFlight = true;
     for (size_t i = 1; i < indices.size(); ++i) {
         const bool refused = pattern.oneSlot && previousInFlight;
@@ -439,9 +446,10 @@ protected:
                 if (pace != Pace::Overlapping) {
                     paced.heldWait = {};
                 }
-                Sim::BeforeCall("xrWaitFrame", paced.heldWait.count() == 0 ? std::function<void()>() : [&paced] {
-                    std::this_thread::sleep_for(paced.heldWait);
-                });
+                Sim::BeforeCall(
+                    "xrWaitFrame", paced.heldWait.count() == 0 ? std::function<void()>() : [&paced] {
+                        std::this_thread::sleep_for(paced.heldWait);
+                    });
                 Expect(MakeRow(pattern, calls, pace), paced);
             }
         }
@@ -472,9 +480,9 @@ TEST_F(FrameSteps, IndexPatternsThroughTheOldestCalls) {
 
 // The game thread waits while the render thread ends the frame before; the headset holds each wait a while, and no
 // end waits for it.
-using FrameStepThreads = FrameSteps;
+using FrameStepPatternThreads = FrameSteps;
 
-TEST_F(FrameStepThreads, IndexPatternsOnTheGameAndRenderThreads) {
+TEST_F(FrameStepPatternThreads, IndexPatternsOnTheGameAndRenderThreads) {
     for (const CallSet& calls : {kCurrentCalls, kOldestCalls}) {
         ExpectIndexPatterns(calls, {.twoThreads = true, .heldWait = std::chrono::milliseconds(200)});
     }

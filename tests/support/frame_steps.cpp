@@ -125,8 +125,8 @@ public:
     std::vector<std::string> Run(const std::vector<FrameStep>& steps) {
         for (size_t i = 0; i < steps.size() && m_failures.size() <= 3; ++i) {
             // Each further step could wait the headset's patience out, so a row stops after a few failures.
-            const bool beside = m_options.twoThreads && IsWait(steps[i].call) && i + 1 < steps.size() &&
-                                IsEnd(steps[i + 1].call);
+            const bool beside =
+                m_options.twoThreads && IsWait(steps[i].call) && i + 1 < steps.size() && IsEnd(steps[i + 1].call);
             const Seen before;
             if (beside) {
                 // The end starts once the wait has claimed its frame and is at the headset, or has returned.

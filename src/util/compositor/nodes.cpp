@@ -123,8 +123,9 @@ zdxPoseStatef Compositor::GetHandPoseStateWithLatency(int32_t frameIndex, zdxHan
               [](const Sample& a, const Sample& b) { return a.sequence > b.sequence; });
     if (count < 2) {
         if (newest.sequence > 1) {
-            LOG_INFO_ONCE("Warning : the hand-pose latency has no earlier frame to look back to, because each frame "
-                          "took the ring slot of the one before it (the same frame index); it acts as 0");
+            LOG_INFO_ONCE(
+                "Warning : the hand-pose latency has no earlier frame to look back to, because each frame "
+                "took the ring slot of the one before it (the same frame index); it acts as 0");
         }
         return newest.poseState;
     }
