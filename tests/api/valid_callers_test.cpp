@@ -172,9 +172,9 @@ TEST_F(ValidCallers, AWaitForTheNextFrameBeforeThisOnesBeginIsHeldByTheRuntimeUn
     EXPECT_THAT(TakeViolationTexts(), testing::IsEmpty());
 }
 
-// ---- The oldest begins and ends
+// ---- The older and the oldest begins and ends
 
-TEST_F(ValidCallers, TheOldestCallsLeaveAFrameThatWasNotWaitedForAlone) {
+TEST_F(ValidCallers, TheOlderAndOldestCallsLeaveAFrameThatWasNotWaitedForAlone) {
     ASSERT_EQ(zdx_SetupDistortionWindow3(0), zdxResult_Success);
     // Frames 5 and 6 are shown, so that the ring holds a finished frame in the slots of 5 and 69.
     for (const int32_t index : {5, 6}) {
