@@ -57,6 +57,16 @@ protected:
         EXPECT_EQ(state.Trigger[zdxHand_Left], m_trigger);
     }
 
+    // Destroys the session, with the report of its end or without it, and makes the next one; m_log is then empty.
+    void StartNextSession(bool endReported) {
+        m_engine->Options().reportsSessionDestroy = endReported;
+        m_engine->DestroySession();
+        m_engine->CreateSession();
+        m_engine->Options().reportsSessionDestroy = true;
+        RunEngineFrame();
+        m_log.Clear();
+    }
+
     int32_t m_layerId = 0;
     float m_trigger = 0;
 };
@@ -371,14 +381,30 @@ TEST_F(EngineLifecycle, ASpaceOfTheEnginesLastSessionIsNotTakenForAlive) {
         zdxSpaceLocationf location{};
         EXPECT_EQ(zdx_LocateSpace2(&location, &space, zdxTrackingOrigin_Local), zdxResult_Success);
 
-        m_engine->Options().reportsSessionDestroy = reported;
-        m_engine->DestroySession();
-        m_engine->CreateSession();
-        m_engine->Options().reportsSessionDestroy = true;
-        RunEngineFrame();
-        m_log.Clear();
+        StartNextSession(reported);
         EXPECT_EQ(zdx_LocateSpace2(&location, &space, zdxTrackingOrigin_Local), zdxResult_InvalidArgument);
         EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "LocateSpace: invalid space"), 1);
+        ExpectNoDeadHandleUsed();
+    }
+}
+
+// A request is the session's, as the results that the runtime keeps for it are: it ends with the session too.
+TEST_F(EngineLifecycle, ASpaceQueryOfTheEnginesLastSessionIsRefusedInTheNext) {
+    StartEngine();
+    for (const bool reported : {true, false}) {
+        SCOPED_TRACE(reported ? "the end of the session reported" : "a new session without a report of the end");
+        const zdxSpaceQueryInfo query{.MaxQuerySpaces = 100, .Timeout = 0.25};
+        uint64_t request = 0;
+        ASSERT_EQ(zdx_QuerySpaces(&query, &request), zdxResult_Success);
+        uint32_t count = 0;
+        ASSERT_EQ(zdx_RetrieveSpaceQueryResults(&request, 0, &count, nullptr), zdxResult_Success);
+        ASSERT_GT(count, 0u) << "the count alone leaves the results to be taken";
+
+        StartNextSession(reported);
+        Sim::ResetCallCounts();
+        EXPECT_EQ(zdx_RetrieveSpaceQueryResults(&request, 0, &count, nullptr), zdxResult_InvalidArgument);
+        EXPECT_EQ(Sim::CallCount("xrRetrieveSpaceQueryResultsZQ"), 0u);
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "zdx_RetrieveSpaceQueryResults: invalid requestId"), 1);
         ExpectNoDeadHandleUsed();
     }
 }
