@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <stdexcept>
 
 #include "sim/headset/framework/feature.h"
 #include "sim/headset/session.h"
@@ -29,7 +30,8 @@ XrResult EnumerateInstanceExtensionProperties(const char* /*layerName*/, uint32_
 XrResult CreateInstance(const XrInstanceCreateInfo* createInfo, XrInstance* instance) {
     const XrInstanceCreateInfo& info = Checked(createInfo, XR_TYPE_INSTANCE_CREATE_INFO);
     Checked(instance);
-    Require(All<Instance>().empty(), XR_ERROR_LIMIT_REACHED, "an instance exists already");
+    Require(All<Instance>().empty() || State<InstanceLimit>().allowsSeveral, XR_ERROR_LIMIT_REACHED,
+            "an instance exists already");
     InstanceRequest request{std::string(CheckedText(info.applicationInfo.applicationName)),
                             std::string(CheckedText(info.applicationInfo.engineName)), info.applicationInfo.apiVersion};
     Require(!request.applicationName.empty(), XR_ERROR_NAME_INVALID, "the application has no name");
@@ -41,13 +43,29 @@ XrResult CreateInstance(const XrInstanceCreateInfo* createInfo, XrInstance* inst
         }
         request.extensions.emplace_back(name);
     }
-    SetEnabledExtensions(request.extensions);
+    if (All<Instance>().empty()) {
+        SetEnabledExtensions(request.extensions);  // it is the one served
+    }
+    Instance& created = Create<Instance>(nullptr);
+    created.extensions = request.extensions;
     State<InstanceRequest>() = std::move(request);
-    *instance = HandleOf(Create<Instance>(nullptr));
+    *instance = HandleOf(created);
     return XR_SUCCESS;
 }
 
-constexpr auto DestroyInstance = DestroyHandle<Instance>;
+// Served or waiting.
+Instance& LiveInstance(XrInstance handle) {
+    Instance* instance = Find<Instance>(handle);
+    if (instance == nullptr) {
+        Detail::RefuseHandle(reinterpret_cast<uint64_t>(handle), Instance::kKind);
+    }
+    return *instance;
+}
+
+XrResult DestroyInstance(XrInstance handle) {
+    Destroy(LiveInstance(handle));
+    return XR_SUCCESS;
+}
 
 XrResult GetInstanceProperties(XrInstance instance, XrInstanceProperties* properties) {
     Get<Instance>(instance);
@@ -120,9 +138,28 @@ SIM_FEATURE {
 
 }  // namespace
 
+// Out of the registry by now, so that the oldest that is left is the next to be served.
 Instance::~Instance() {
-    SetEnabledExtensions({});
+    const Instance* next = ServedInstance();
+    if (next != nullptr && next->id < id) {
+        return;  // it waited, and the one served keeps its extensions and its events
+    }
+    SetEnabledExtensions(next != nullptr ? next->extensions : std::vector<std::string>{});
     DiscardEvents();
+}
+
+Instance* ServedInstance() {
+    const std::vector<Instance*> all = All<Instance>();
+    return all.empty() ? nullptr : all.front();
+}
+
+template <>
+Instance& Get<Instance>(XrInstance handle) {
+    Instance& instance = LiveInstance(handle);
+    if (&instance != ServedInstance()) {
+        throw std::runtime_error("the instance waits for those before it to be destroyed");
+    }
+    return instance;
 }
 
 XrPath ToPath(const std::string& text) {

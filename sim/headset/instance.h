@@ -1,4 +1,4 @@
-// The instance, of which there is one at a time, with its paths and its event queue.
+// The instance, of which there is one at a time unless a test allows more, with its paths and its event queue.
 #pragma once
 
 #include <cstring>
@@ -14,7 +14,24 @@ struct Instance : Object {
     static constexpr const char* kKind = "XrInstance";
 
     ~Instance() override;
+
+    std::vector<std::string> extensions;  // those that it enabled
 };
+
+// Several runtimes take a second instance while the first lives; the headset does when a test allows it. It serves the
+// oldest of its instances: that one's extensions are the enabled ones, its events are queued, and only it can make a
+// session. A later one waits until those before it are destroyed. Meanwhile it can have its functions looked up and
+// be destroyed; any other call on it fails with XR_ERROR_RUNTIME_FAILURE, which is no violation.
+struct InstanceLimit {
+    bool allowsSeveral = false;
+};
+
+// The instance that is served, or null.
+Instance* ServedInstance();
+
+// Refuses the call if there is no such instance, and fails it if the instance waits.
+template <>
+Instance& Get<Instance>(XrInstance handle);
 
 struct RuntimeIdentity {
     std::string name = "Velmora Simulated Runtime";

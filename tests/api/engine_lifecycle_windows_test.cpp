@@ -6,10 +6,13 @@
 #include <future>
 
 #include "sim/headset/controllers.h"
+#include "sim/headset/instance.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
+using Support::CreateInstanceThroughTheHook;
+using Support::DestroyInstanceUnseen;
 using Support::Hook;
 using namespace std::chrono_literals;
 using testing::ElementsAre;
@@ -55,6 +58,16 @@ protected:
         zdxControllerState5 state{};
         ASSERT_EQ(zdx_GetControllerState5(zdxController_Left, &state), zdxResult_Success);
         EXPECT_EQ(state.Trigger[zdxHand_Left], m_trigger);
+    }
+
+    // Destroys the session, with the report of its end or without it, and makes the next one; m_log is then empty.
+    void StartNextSession(bool endReported) {
+        m_engine->Options().reportsSessionDestroy = endReported;
+        m_engine->DestroySession();
+        m_engine->CreateSession();
+        m_engine->Options().reportsSessionDestroy = true;
+        RunEngineFrame();
+        m_log.Clear();
     }
 
     int32_t m_layerId = 0;
@@ -279,16 +292,8 @@ TEST_F(EngineLifecycle, HookingAgainProbesAgainAndOnlyAnotherResolverUnbinds) {
 // The library must not probe the runtime then: the probe binds the dispatch table to an instance of its own, unbinds it
 // when that is gone, and forgets which extensions the engine enabled.
 TEST_F(EngineLifecycle, AResolverHandedOverBeforeTheEnginesInstanceIsReportedKeepsThatInstancesTables) {
-    auto* const hooked = reinterpret_cast<PFN_xrGetInstanceProcAddr>(Hook(Sim::Engine::LoaderResolver()));
-    PFN_xrVoidFunction function = nullptr;
-    ASSERT_EQ(hooked(XR_NULL_HANDLE, "xrCreateInstance", &function), XR_SUCCESS);
-    const char* const extension = XR_KHR_CONVERT_TIMESPEC_TIME_EXTENSION_NAME;
-    const XrInstanceCreateInfo createInfo{.type = XR_TYPE_INSTANCE_CREATE_INFO,
-                                          .applicationInfo = {"Game", 1, "Stand-in", 1, XR_CURRENT_API_VERSION},
-                                          .enabledExtensionCount = 1,
-                                          .enabledExtensionNames = &extension};
     XrInstance instance = XR_NULL_HANDLE;
-    ASSERT_EQ(reinterpret_cast<PFN_xrCreateInstance>(function)(&createInfo, &instance), XR_SUCCESS);
+    ASSERT_EQ(CreateInstanceThroughTheHook({XR_KHR_CONVERT_TIMESPEC_TIME_EXTENSION_NAME}, instance), XR_SUCCESS);
 
     Sim::ResetCallCounts();
     Hook(OtherResolver);
@@ -299,8 +304,30 @@ TEST_F(EngineLifecycle, AResolverHandedOverBeforeTheEnginesInstanceIsReportedKee
     EXPECT_GT(seconds, 0);
 
     zdx_UnityOpenXR_OnInstanceDestroy(reinterpret_cast<uint64_t>(instance));
-    ASSERT_EQ(OtherResolver(instance, "xrDestroyInstance", &function), XR_SUCCESS);
-    EXPECT_EQ(reinterpret_cast<PFN_xrDestroyInstance>(function)(instance), XR_SUCCESS);
+    EXPECT_EQ(DestroyInstanceUnseen(instance), XR_SUCCESS);
+}
+
+// The library's own mode keeps its instance when the engine makes one (own_mode_reports_windows_test.cpp). The
+// engine's is remembered, with the extensions that the engine enabled on it, until the engine reports it.
+TEST_F(EngineLifecycle, AnInstanceMadeInTheLibrarysOwnModeIsTakenWithItsExtensionsWhenReportedAfterThatMode) {
+    Sim::Script<Sim::InstanceLimit>()->allowsSeveral = true;
+    StartSession();
+    XrInstance instance = XR_NULL_HANDLE;
+    ASSERT_EQ(CreateInstanceThroughTheHook({XR_KHR_CONVERT_TIMESPEC_TIME_EXTENSION_NAME}, instance), XR_SUCCESS);
+    RunFrame();
+    Shutdown();
+
+    ASSERT_EQ(zdx_UnityOpenXR_OnInstanceCreate(reinterpret_cast<uint64_t>(instance)), zdxResult_Success);
+    double seconds = 0;
+    EXPECT_EQ(zdx_GetTimeInSeconds(&seconds), zdxResult_Success);
+    EXPECT_GT(seconds, 0);
+    const uint64_t userId = 7;
+    uint64_t user = 0;
+    EXPECT_EQ(zdx_CreateSpaceUser(&userId, &user), zdxResult_Unsupported)
+        << "the library's own instance had the extension, and the engine's has not";
+
+    zdx_UnityOpenXR_OnInstanceDestroy(reinterpret_cast<uint64_t>(instance));
+    EXPECT_EQ(DestroyInstanceUnseen(instance), XR_SUCCESS);
 }
 
 TEST_F(EngineLifecycle, AResolverHandedOverInTheLibrarysOwnModeLeavesItsCompositorAtWork) {
@@ -371,14 +398,30 @@ TEST_F(EngineLifecycle, ASpaceOfTheEnginesLastSessionIsNotTakenForAlive) {
         zdxSpaceLocationf location{};
         EXPECT_EQ(zdx_LocateSpace2(&location, &space, zdxTrackingOrigin_Local), zdxResult_Success);
 
-        m_engine->Options().reportsSessionDestroy = reported;
-        m_engine->DestroySession();
-        m_engine->CreateSession();
-        m_engine->Options().reportsSessionDestroy = true;
-        RunEngineFrame();
-        m_log.Clear();
+        StartNextSession(reported);
         EXPECT_EQ(zdx_LocateSpace2(&location, &space, zdxTrackingOrigin_Local), zdxResult_InvalidArgument);
         EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "LocateSpace: invalid space"), 1);
+        ExpectNoDeadHandleUsed();
+    }
+}
+
+// A request is the session's, as the results that the runtime keeps for it are: it ends with the session too.
+TEST_F(EngineLifecycle, ASpaceQueryOfTheEnginesLastSessionIsRefusedInTheNext) {
+    StartEngine();
+    for (const bool reported : {true, false}) {
+        SCOPED_TRACE(reported ? "the end of the session reported" : "a new session without a report of the end");
+        const zdxSpaceQueryInfo query{.MaxQuerySpaces = 100, .Timeout = 0.25};
+        uint64_t request = 0;
+        ASSERT_EQ(zdx_QuerySpaces(&query, &request), zdxResult_Success);
+        uint32_t count = 0;
+        ASSERT_EQ(zdx_RetrieveSpaceQueryResults(&request, 0, &count, nullptr), zdxResult_Success);
+        ASSERT_GT(count, 0u) << "the count alone leaves the results to be taken";
+
+        StartNextSession(reported);
+        Sim::ResetCallCounts();
+        EXPECT_EQ(zdx_RetrieveSpaceQueryResults(&request, 0, &count, nullptr), zdxResult_InvalidArgument);
+        EXPECT_EQ(Sim::CallCount("xrRetrieveSpaceQueryResultsZQ"), 0u);
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "zdx_RetrieveSpaceQueryResults: invalid requestId"), 1);
         ExpectNoDeadHandleUsed();
     }
 }

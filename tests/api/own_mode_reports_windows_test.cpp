@@ -1,5 +1,6 @@
-// The engine's reports while the library's own mode runs its frames on two threads. The reports take no session lock
-// alone then, so no frame waits for them, and they leave the library's own instance and session alone.
+// The engine's reports, and the instance that it makes through the hook, while the library's own mode runs its frames
+// on two threads. They take no session lock alone then, so no frame waits for them, and they leave the library's own
+// instance and session alone.
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 
 #include "sim/engine/engine.h"
 #include "sim/headset/frame.h"
+#include "sim/headset/instance.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -45,6 +47,14 @@ const Report kReports[] = {
      [] { zdx_UnityOpenXR_OnSessionStateChange(XR_SESSION_STATE_FOCUSED, XR_SESSION_STATE_STOPPING); }},
     {"zdx_UnityOpenXR_OnSessionDestroy", [] { zdx_UnityOpenXR_OnSessionDestroy(kEngineHandle); }},
     {"zdx_UnityOpenXR_OnInstanceDestroy", [] { zdx_UnityOpenXR_OnInstanceDestroy(kEngineHandle); }},
+    // No report, but the hook takes the instance that it made as the report of it would. The engine lets it go again.
+    {"xrCreateInstance",
+     [] {
+         Sim::Script<Sim::InstanceLimit>()->allowsSeveral = true;
+         XrInstance instance = XR_NULL_HANDLE;
+         EXPECT_EQ(Support::CreateInstanceThroughTheHook({}, instance), XR_SUCCESS);
+         EXPECT_EQ(Support::DestroyInstanceUnseen(instance), XR_SUCCESS);
+     }},
 };
 
 class OwnModeReports : public Support::HeadsetTest, public testing::WithParamInterface<Report> {

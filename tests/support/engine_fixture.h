@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "sim/engine/engine.h"
 #include "support/fixture.h"
@@ -13,6 +14,12 @@ namespace Support {
 inline void* Hook(PFN_xrGetInstanceProcAddr resolver) {
     return zdx_UnityOpenXR_HookGetInstanceProcAddr(reinterpret_cast<void*>(resolver));
 }
+
+// Hands the engine's own resolver over and makes an instance with these extensions through the hooked xrCreateInstance,
+// as the engine's OpenXR plug-in does, but reports nothing of it.
+XrResult CreateInstanceThroughTheHook(const std::vector<const char*>& extensions, XrInstance& instance);
+// Through the engine's own resolver, which the library does not see.
+XrResult DestroyInstanceUnseen(XrInstance instance);
 
 // Script the headset and m_engine's options first, then call StartEngine. These helpers take the place of the base's
 // for starting and for frames. The teardown destroys the engine before it looks for violations and live handles.

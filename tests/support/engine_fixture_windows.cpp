@@ -2,6 +2,28 @@
 
 namespace Support {
 
+XrResult CreateInstanceThroughTheHook(const std::vector<const char*>& extensions, XrInstance& instance) {
+    auto* const hooked = reinterpret_cast<PFN_xrGetInstanceProcAddr>(Hook(Sim::Engine::LoaderResolver()));
+    PFN_xrVoidFunction function = nullptr;
+    if (const XrResult result = hooked(XR_NULL_HANDLE, "xrCreateInstance", &function); XR_FAILED(result)) {
+        return result;
+    }
+    const XrInstanceCreateInfo createInfo{.type = XR_TYPE_INSTANCE_CREATE_INFO,
+                                          .applicationInfo = {"Game", 1, "Stand-in", 1, XR_CURRENT_API_VERSION},
+                                          .enabledExtensionCount = static_cast<uint32_t>(extensions.size()),
+                                          .enabledExtensionNames = extensions.data()};
+    return reinterpret_cast<PFN_xrCreateInstance>(function)(&createInfo, &instance);
+}
+
+XrResult DestroyInstanceUnseen(XrInstance instance) {
+    PFN_xrVoidFunction function = nullptr;
+    if (const XrResult result = Sim::Engine::LoaderResolver()(instance, "xrDestroyInstance", &function);
+        XR_FAILED(result)) {
+        return result;
+    }
+    return reinterpret_cast<PFN_xrDestroyInstance>(function)(instance);
+}
+
 EngineTest::EngineTest() {
     Sim::g_pluginHost = {};
     m_api = zdxApiType_D3D11;

@@ -25,7 +25,8 @@ void AddGraphicsApi(XrStructureType bindingType, const char* extension,
 }
 
 void NoteRequirementsAsked(XrStructureType bindingType) {
-    for (const Instance* instance : All<Instance>()) {
+    // Only the served instance gets this far.
+    if (const Instance* instance = ServedInstance()) {
         Forever<GraphicsApis>()[bindingType].askedBy = HandleOf(*instance);
     }
 }
