@@ -158,6 +158,11 @@ FrameStepAnswer CompositorOpenXR::WaitStep(int32_t frameIndex) {
         }
         slot.Edit()->m_waitUnderWay = true;
     }
+    // However the wait ends, so does the claim: a slot left under way would refuse every later wait.
+    struct EndClaim {
+        FrameStateSlot& slot;
+        ~EndClaim() { FrameWriter(slot).Edit()->m_waitUnderWay = false; }
+    } const endClaim{slotOfFrame};
     const std::lock_guard waits(m_waitMutex);
     XrFrameState frameState{XR_TYPE_FRAME_STATE};
     const XrResult result = CHECK_XR(xrWaitFrame(m_xrSession, nullptr, &frameState));
@@ -165,7 +170,6 @@ FrameStepAnswer CompositorOpenXR::WaitStep(int32_t frameIndex) {
     if (XR_SUCCEEDED(result)) {
         RecordWaitedFrame(slot, frameState);
     }
-    slot.Edit()->m_waitUnderWay = false;
     return {result};
 }
 
