@@ -236,7 +236,7 @@ TEST_F(BadValues, RecordsThatAreComputedFromSoundValues) {
 }
 
 // A layer that the last check leaves out is logged once while it stays so, not at each frame, and again once it was
-// shown in between. Each layer has its own.
+// shown in between; a sound submit of it in the same frame does not count. Each layer has its own.
 TEST_F(BadValues, ALayerThatStaysBadIsLoggedOnce) {
     const Support::TestLayer cylinderLayer = SetupLayer(zdxShape_Cylinder);
     zdxLayerSubmit bad = Submit(cylinderLayer);
@@ -270,6 +270,17 @@ TEST_F(BadValues, ALayerThatStaysBadIsLoggedOnce) {
     }
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, line), 2) << "again, after it was shown";
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, otherLine), 1);
+
+    // Submitted twice in each frame, soundly and not, in either order.
+    EXPECT_EQ(frameWith({Submit(cylinderLayer)}), zdxResult_Success);
+    m_log.Clear();
+    for (int frame = 0; frame < 4; ++frame) {
+        const zdxLayerSubmit sound = Submit(cylinderLayer);
+        EXPECT_EQ(frameWith(frame % 2 == 0 ? std::vector{sound, bad} : std::vector{bad, sound}),
+                  zdxResult_InvalidArgument);
+        EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the eye buffers and both eyes of the sound submit";
+    }
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, line), 1);
     EXPECT_THAT(Sim::TakeViolations(), IsEmpty());
 }
 

@@ -298,14 +298,15 @@ TEST_F(LegacyFrames, AViewportScaleThatLeavesAnEyeNoPixelLeavesTheEyesOut) {
         zdx_DestroyEyeTexture(zdxEye_Left, 0);
     }
 
-    // Again, once the same eyes were shown in between.
+    // Again, once the same eyes were shown in between, or hidden by a scale of 0.
     ASSERT_NE(EyeTexture(zdxEye_Left, 0), nullptr);
     m_log.Clear();
-    for (const auto& [scale, layers] : {std::pair(1 / 90.0f, 0u), {1 / 64.0f, 1u}, {1 / 90.0f, 0u}}) {
+    for (const auto& [scale, layers] :
+         {std::pair(1 / 90.0f, 0u), {1 / 64.0f, 1u}, {1 / 90.0f, 0u}, {0.0f, 0u}, {1 / 90.0f, 0u}}) {
         ASSERT_TRUE(zdx_SetEyeViewportScale(scale));
         showFrames(layers);
     }
-    EXPECT_EQ(m_log.Errors().size(), 2u);
+    EXPECT_EQ(m_log.Errors().size(), 3u);
     EXPECT_THAT(Sim::TakeViolations(), testing::IsEmpty());
 }
 
