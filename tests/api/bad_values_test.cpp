@@ -315,6 +315,12 @@ TEST_F(BadValues, DepthOfEyeBuffers) {
     };
     const BadValue rows[] = {
         {"a near distance that is not a number", eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = kNaN; })},
+        // OpenXR's distances of a depth range are positive.
+        {"a near distance of 0", eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = 0; })},
+        {"a near distance of 0 that the reversed range would send as the far", eyesWith([](zdxLayerSubmit& s) {
+             s.Shape.EyeFov.DepthNear = 0;
+             s.LayerSubmitFlags = zdxLayerSubmitFlag_ReverseZ;
+         })},
         {"a negative far distance", eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthFar = -100; })},
         {"a far distance equal to the near",
          eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = s.Shape.EyeFov.DepthFar = 5; })},
@@ -570,8 +576,12 @@ TEST_F(BadValues, OldestFunctions) {
         EXPECT_TRUE(zdx_SetEyeViewportScale(scale));
         EXPECT_EQ(zdx_GetEyeViewportScale(), scale);
     }
-    // As is a far distance of infinity.
+    // As is a far distance of infinity, and a near distance beyond the far one. A near distance of 0 is taken too, as
+    // it is the default: the frames that it would reach the runtime with go without depth.
     EXPECT_EQ(zdx_SetDepthProjInfo(0.1f, kInfinity, zdxBool_True), zdxResult_Success);
+    EXPECT_EQ(zdx_SetDepthProjInfo(100, 0.1f, zdxBool_True), zdxResult_Success);
+    EXPECT_EQ(zdx_SetDepthProjInfo(0, 100, zdxBool_True), zdxResult_Success);
+    EXPECT_EQ(zdx_SetDepthProjInfo(0, 0, zdxBool_False), zdxResult_Success);
 }
 
 TEST_F(BadValues, HeadPoses) {

@@ -337,6 +337,20 @@ TEST_F(LegacyFrames, TheEyeSubmitTakesTheViewportScaleAndTheDepthRange) {
     ASSERT_TRUE(view.depth);
     EXPECT_EQ(view.depth->nearZ, 100);  // reversed, as there is a far distance
     EXPECT_EQ(view.depth->farZ, 0.25f);
+
+    // A near distance of 0, as by default, is none that OpenXR takes, as the near or, reversed, as the far. The eyes
+    // are shown without their depth then, and with it again once the engine gives a range.
+    for (const float depthFar : {100.0f, 0.0f}) {
+        SCOPED_TRACE(depthFar);
+        ASSERT_EQ(zdx_SetDepthProjInfo(0, depthFar, zdxBool_True), zdxResult_Success);
+        const std::vector<Sim::Layer> layers = ShowFrame().layers;
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_FALSE(layers[0].views[0].depth || layers[0].views[1].depth);
+        ASSERT_EQ(zdx_SetDepthProjInfo(0.25f, depthFar, zdxBool_True), zdxResult_Success);
+        EXPECT_TRUE(ShowFrame().layers.at(0).views[1].depth);
+    }
+    EXPECT_THAT(m_log.Errors(), testing::IsEmpty());
+    EXPECT_THAT(Sim::TakeViolations(), testing::IsEmpty());
 }
 
 TEST_F(LegacyFrames, QueuedLayersLieAroundTheEyesAndTakeTheFrameColourOnRequest) {
