@@ -156,8 +156,8 @@ ZDX_ASSERT_OFFSET(zdxLayerSubmitCylinder, Radius, 8);
 
 typedef struct zdxLayerSubmitEyeFov {
     zdxOctilinearInfo OctilinearInfo;
-    float DepthNear;  // The clip distances, for a layer with depth textures.
-    float DepthFar;   // 0 stands for infinity.
+    float DepthNear;  // For a layer with depth textures, the clip distances, either way round: a near one above 0,
+    float DepthFar;   // a far one of 0 or more (0 is infinity) that differs from it. Without depth textures, unused.
 } zdxLayerSubmitEyeFov;
 ZDX_ASSERT_SIZE(zdxLayerSubmitEyeFov, 72);
 ZDX_ASSERT_OFFSET(zdxLayerSubmitEyeFov, DepthNear, 64);

@@ -192,16 +192,20 @@ ZDX_API zdxBool zdx_GetEyeOcclusionMeshEnabled(void);
 ZDX_API zdxBool zdx_SetEyeOcclusionMeshEnabled(zdxBool enabled);
 
 // The size of the eye textures relative to the recommended one, and the part of them that is used. Both 1 by default.
-// The viewport scale is read back as it was given and used clamped to 0 to 1: 1.5 as 1, and 0 or below hides the eye
-// layer. A scale above 0 that leaves an eye of the frame's eye textures less than a pixel of width or height leaves
-// the eye layer out of that frame too, with an error that is logged once while it lasts.
+// The viewport scale is stored as it was given, infinity too (only a NaN is refused), and used clamped to 0 to 1: 1.5
+// and infinity as 1, and 0 or below hides the eye layer. A scale above 0 that leaves an eye of the frame's eye textures
+// less than a pixel of width or height leaves the eye layer out of that frame too, with an error that is logged once
+// while it lasts.
 ZDX_API float zdx_GetEyeTextureScale(void);
 ZDX_API zdxBool zdx_SetEyeTextureScale(float scale);
 ZDX_API float zdx_GetEyeViewportScale(void);
 ZDX_API zdxBool zdx_SetEyeViewportScale(float scale);
 
-// The clip distances that zdx_EndFrame submits with later frames. A far distance other than 0 also sets
-// zdxLayerSubmitFlag_ReverseZ. InvalidArgument: a distance that is negative or not finite, or equal distances.
+// The clip distances that zdx_EndFrame submits with later frames, both 0 by default. As OpenXR takes them, either may
+// be the larger and either may be infinite; a far distance of 0 stands for infinity, and one other than 0 also sets
+// zdxLayerSubmitFlag_ReverseZ. `enabled` is recorded only. InvalidArgument: a distance that is negative or not a
+// number, or two that are equal, as an infinite near distance with a far one of 0. A near distance of 0 is kept, but
+// OpenXR takes none: while it lasts, an eye layer with depth textures is shown without its depth.
 ZDX_API zdxResult zdx_SetDepthProjInfo(float depthNear, float depthFar, zdxBool enabled);
 
 // The record that zdx_EndFrame submits with later frames, unless its eighth value is 0.
@@ -227,7 +231,8 @@ ZDX_API zdxStatus zdx_GetStatus2(zdxStatus query);
 ZDX_API zdxBool zdx_SetCaps(zdxCaps caps);
 
 // An unknown key reads as 0 or null. Writing returns false for a key that is not writable, for a value that is not
-// finite, and for one that its own setter refuses. Texts are the library's.
+// finite (for the eye viewport scale, only one that is not a number), and for one that its own setter refuses. Texts
+// are the library's.
 ZDX_API float zdx_GetFloat(zdxFloatKey key);
 ZDX_API zdxBool zdx_SetFloat(zdxFloatKey key, float value);
 ZDX_API const char* zdx_GetString(zdxStringKey key);

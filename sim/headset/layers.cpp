@@ -47,8 +47,9 @@ XrCompositionLayerDepthInfoKHR ReceiveDepth(const XrCompositionLayerDepthInfoKHR
     ReceiveImage(depth.subImage, ImageUse::Depth);
     Require(depth.minDepth >= 0 && depth.minDepth < depth.maxDepth && depth.maxDepth <= 1,
             "the depth range is not within 0 to 1");
-    Require(depth.nearZ >= 0 && depth.farZ >= 0 && depth.nearZ != depth.farZ,
-            "the depth's near and far distances are negative or equal");
+    // Positive distances, which may be infinite; a NaN fails too.
+    Require(depth.nearZ > 0 && depth.farZ > 0 && depth.nearZ != depth.farZ,
+            "the depth's near and far distances are not positive, or equal");
     return depth;
 }
 

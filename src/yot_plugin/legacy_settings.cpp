@@ -198,7 +198,8 @@ zdxBool SetFloat(const char* function, const char* field, zdxFloatKey key, float
     if (property == nullptr || property->write == nullptr) {
         return zdxBool_False;
     }
-    // The scales size the eye buffers and their viewports, so a value that is not finite never gets that far.
+    // The texture scale sizes the eye buffers, so a value that is not finite never gets that far. The viewport scale is
+    // used clamped and has a rule of its own, which takes infinity and refuses only a NaN.
     const zdxResult checked = CheckFields(
         function, {{field, [&] { return property->accepts != nullptr ? property->accepts(value) : IsFinite(value); }}});
     return checked >= 0 ? property->write(value) : zdxBool_False;

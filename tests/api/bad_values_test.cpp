@@ -236,7 +236,7 @@ TEST_F(BadValues, RecordsThatAreComputedFromSoundValues) {
 }
 
 // A layer that the last check leaves out is logged once while it stays so, not at each frame, and again once it was
-// shown in between. Each layer has its own.
+// shown in between; a sound submit of it in the same frame does not count. Each layer has its own.
 TEST_F(BadValues, ALayerThatStaysBadIsLoggedOnce) {
     const Support::TestLayer cylinderLayer = SetupLayer(zdxShape_Cylinder);
     zdxLayerSubmit bad = Submit(cylinderLayer);
@@ -270,6 +270,17 @@ TEST_F(BadValues, ALayerThatStaysBadIsLoggedOnce) {
     }
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, line), 2) << "again, after it was shown";
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, otherLine), 1);
+
+    // Submitted twice in each frame, soundly and not, in either order.
+    EXPECT_EQ(frameWith({Submit(cylinderLayer)}), zdxResult_Success);
+    m_log.Clear();
+    for (int frame = 0; frame < 4; ++frame) {
+        const zdxLayerSubmit sound = Submit(cylinderLayer);
+        EXPECT_EQ(frameWith(frame % 2 == 0 ? std::vector{sound, bad} : std::vector{bad, sound}),
+                  zdxResult_InvalidArgument);
+        EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the eye buffers and both eyes of the sound submit";
+    }
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Error, line), 1);
     EXPECT_THAT(Sim::TakeViolations(), IsEmpty());
 }
 
@@ -304,6 +315,12 @@ TEST_F(BadValues, DepthOfEyeBuffers) {
     };
     const BadValue rows[] = {
         {"a near distance that is not a number", eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = kNaN; })},
+        // OpenXR's distances of a depth range are positive.
+        {"a near distance of 0", eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = 0; })},
+        {"a near distance of 0 that the reversed range would send as the far", eyesWith([](zdxLayerSubmit& s) {
+             s.Shape.EyeFov.DepthNear = 0;
+             s.LayerSubmitFlags = zdxLayerSubmitFlag_ReverseZ;
+         })},
         {"a negative far distance", eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthFar = -100; })},
         {"a far distance equal to the near",
          eyesWith([](zdxLayerSubmit& s) { s.Shape.EyeFov.DepthNear = s.Shape.EyeFov.DepthFar = 5; })},
@@ -559,8 +576,12 @@ TEST_F(BadValues, OldestFunctions) {
         EXPECT_TRUE(zdx_SetEyeViewportScale(scale));
         EXPECT_EQ(zdx_GetEyeViewportScale(), scale);
     }
-    // As is a far distance of infinity.
+    // As is a far distance of infinity, and a near distance beyond the far one. A near distance of 0 is taken too, as
+    // it is the default: the frames that it would reach the runtime with go without depth.
     EXPECT_EQ(zdx_SetDepthProjInfo(0.1f, kInfinity, zdxBool_True), zdxResult_Success);
+    EXPECT_EQ(zdx_SetDepthProjInfo(100, 0.1f, zdxBool_True), zdxResult_Success);
+    EXPECT_EQ(zdx_SetDepthProjInfo(0, 100, zdxBool_True), zdxResult_Success);
+    EXPECT_EQ(zdx_SetDepthProjInfo(0, 0, zdxBool_False), zdxResult_Success);
 }
 
 TEST_F(BadValues, HeadPoses) {

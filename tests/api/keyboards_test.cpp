@@ -53,8 +53,11 @@ TEST_F(TrackedKeyboard, IsDescribedOnlyIfItExists) {
 TEST_F(TrackedKeyboard, IsLocatedForEachFrameBetweenStartAndStop) {
     StartSession();
     EXPECT_EQ(ReadState(), zdxResult_WrongState);
+    zdxKeyboardDescription refused;
+    EXPECT_EQ(zdx_GetSystemKeyboardDescription(0x1, &refused), zdxResult_InvalidArgument);
     EXPECT_EQ(Start(), zdxResult_Success);
-    // The engine described no keyboard, so the library asked for those of this system to know the id.
+    // The engine described no keyboard (its query was refused for naming neither where to look), so the library asked
+    // for those of this system to know the id.
     EXPECT_EQ(Sim::Read<Sim::TrackedKeyboard>().lastQueryFlags, XR_KEYBOARD_TRACKING_QUERY_LOCAL_BIT_ZQ);
     EXPECT_EQ(zdx_StartKeyboardTracking(1), zdxResult_Success);
     EXPECT_EQ(Sim::CallCount("xrCreateKeyboardSpaceZQ"), 1u);

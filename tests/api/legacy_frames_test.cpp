@@ -298,14 +298,15 @@ TEST_F(LegacyFrames, AViewportScaleThatLeavesAnEyeNoPixelLeavesTheEyesOut) {
         zdx_DestroyEyeTexture(zdxEye_Left, 0);
     }
 
-    // Again, once the same eyes were shown in between.
+    // Again, once the same eyes were shown in between, or hidden by a scale of 0.
     ASSERT_NE(EyeTexture(zdxEye_Left, 0), nullptr);
     m_log.Clear();
-    for (const auto& [scale, layers] : {std::pair(1 / 90.0f, 0u), {1 / 64.0f, 1u}, {1 / 90.0f, 0u}}) {
+    for (const auto& [scale, layers] :
+         {std::pair(1 / 90.0f, 0u), {1 / 64.0f, 1u}, {1 / 90.0f, 0u}, {0.0f, 0u}, {1 / 90.0f, 0u}}) {
         ASSERT_TRUE(zdx_SetEyeViewportScale(scale));
         showFrames(layers);
     }
-    EXPECT_EQ(m_log.Errors().size(), 2u);
+    EXPECT_EQ(m_log.Errors().size(), 3u);
     EXPECT_THAT(Sim::TakeViolations(), testing::IsEmpty());
 }
 
@@ -336,6 +337,20 @@ TEST_F(LegacyFrames, TheEyeSubmitTakesTheViewportScaleAndTheDepthRange) {
     ASSERT_TRUE(view.depth);
     EXPECT_EQ(view.depth->nearZ, 100);  // reversed, as there is a far distance
     EXPECT_EQ(view.depth->farZ, 0.25f);
+
+    // A near distance of 0, as by default, is none that OpenXR takes, as the near or, reversed, as the far. The eyes
+    // are shown without their depth then, and with it again once the engine gives a range.
+    for (const float depthFar : {100.0f, 0.0f}) {
+        SCOPED_TRACE(depthFar);
+        ASSERT_EQ(zdx_SetDepthProjInfo(0, depthFar, zdxBool_True), zdxResult_Success);
+        const std::vector<Sim::Layer> layers = ShowFrame().layers;
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_FALSE(layers[0].views[0].depth || layers[0].views[1].depth);
+        ASSERT_EQ(zdx_SetDepthProjInfo(0.25f, depthFar, zdxBool_True), zdxResult_Success);
+        EXPECT_TRUE(ShowFrame().layers.at(0).views[1].depth);
+    }
+    EXPECT_THAT(m_log.Errors(), testing::IsEmpty());
+    EXPECT_THAT(Sim::TakeViolations(), testing::IsEmpty());
 }
 
 TEST_F(LegacyFrames, QueuedLayersLieAroundTheEyesAndTakeTheFrameColourOnRequest) {

@@ -82,6 +82,33 @@ TEST_F(Legacy, EachCapabilityBitIsItsSetting) {
     EXPECT_EQ(zdx_GetCaps(), 0x72Fu);
 }
 
+// The oldest settings that are no bit of the word read their booleans in the same way: only 1 is true.
+TEST_F(Legacy, TheSettingsOutsideTheWordTakeOnlyOneAsTrue) {
+    const struct {
+        const char* name;
+        zdxBool (*get)();
+        zdxBool (*set)(zdxBool);
+    } cases[] = {
+        {"asymmetric fields of view",
+         [] {
+             uint32_t on = 7;
+             EXPECT_EQ(zdx_GetAppAsymmetricFov(&on), zdxResult_Success);
+             return static_cast<zdxBool>(on);
+         },
+         [](zdxBool on) { return static_cast<zdxBool>(zdx_SetAppAsymmetricFov(on) == zdxResult_Success); }},
+        {"eye textures as an array", zdx_GetEyeTextureArrayEnabled, zdx_SetEyeTextureArrayEnabled},
+    };
+    Initialize();
+    for (const auto& setting : cases) {
+        SCOPED_TRACE(setting.name);
+        EXPECT_EQ(setting.get(), 0);
+        EXPECT_TRUE(setting.set(1));
+        EXPECT_EQ(setting.get(), 1);
+        EXPECT_TRUE(setting.set(2));
+        EXPECT_EQ(setting.get(), 0);
+    }
+}
+
 TEST_F(Legacy, TheStatusFollowsTheHeadset) {
     Sim::SetVisible(false);
     StartSession();

@@ -1,12 +1,14 @@
 // Calls that engines make and that OpenXR allows, which must keep working however strict the checks of bad input are:
 // the same frame index every frame, steps of a frame in every order that the runtime counts as sound, layers that are
-// hidden by a size of 0, and C booleans other than 1.
+// hidden by a size of 0, depth ranges in each form that OpenXR takes, and C booleans other than 1.
 #include <gmock/gmock.h>
 
 #include <chrono>
 #include <future>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/fixture.h"
@@ -287,6 +289,54 @@ TEST_F(ValidCallers, LayersOfSizeZeroAreTakenAndLeftOutOfTheFrame) {
     EXPECT_THAT(TakeViolationTexts(), testing::IsEmpty());
 }
 
+// ---- Depth ranges
+
+// OpenXR takes any two positive distances that differ, either way round (as a reversed depth buffer has them) and
+// either infinite. A near distance of 0, which it does not take, does no harm where no depth reaches it: engines that
+// never use depth leave both distances as their zeroed submit has them.
+TEST_F(ValidCallers, DepthRangesThatOpenXRTakesAndZerosWhereNoDepthIsSent) {
+    const TestLayer deep = SetupLayer(zdxShape_EyeFov);
+    ASSERT_EQ(zdx_SetupLayerDepth(LayerDevice(), zdxTextureFormat_D16, deep.id), zdxResult_Success);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* name;
+        const TestLayer* layer;
+        float depthNear;
+        float depthFar;
+        zdxLayerSubmitFlags flags;
+        std::optional<std::pair<float, float>> sent;  // nearZ and farZ, or no depth at all
+    };
+    const Row rows[] = {
+        {"a near distance beyond the far one", &deep, 100, 0.5f, 0, {{100, 0.5f}}},
+        {"a range reversed by its flag", &deep, 0.5f, 100, zdxLayerSubmitFlag_ReverseZ, {{100, 0.5f}}},
+        {"an infinite far distance", &deep, 0.5f, kInfinity, 0, {{0.5f, kInfinity}}},
+        {"an infinite near distance before a far one", &deep, kInfinity, 0.5f, 0, {{kInfinity, 0.5f}}},
+        {"zero distances of eye buffers without depth", &m_eyeLayer, 0, 0, 0, std::nullopt},
+        {"a near distance of 0 of eye buffers without depth, reversed", &m_eyeLayer, 0, 100,
+         zdxLayerSubmitFlag_ReverseZ, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        zdxLayerSubmit submit = Submit(*row.layer);
+        submit.Shape.EyeFov.DepthNear = row.depthNear;
+        submit.Shape.EyeFov.DepthFar = row.depthFar;
+        submit.LayerSubmitFlags = row.flags;
+        BeginFrame();
+        EXPECT_EQ(EndFrame({submit}), zdxResult_Success);
+        const std::vector<Sim::Layer>& layers = Sim::LastFrame().layers;
+        ASSERT_EQ(layers.size(), 1u);
+        for (const Sim::ProjectionView& view : layers[0].views) {
+            ASSERT_EQ(view.depth.has_value(), row.sent.has_value());
+            if (row.sent) {
+                EXPECT_EQ(view.depth->nearZ, row.sent->first);
+                EXPECT_EQ(view.depth->farZ, row.sent->second);
+            }
+        }
+    }
+    EXPECT_THAT(m_log.Errors(), testing::IsEmpty());
+    EXPECT_THAT(TakeViolationTexts(), testing::IsEmpty());
+}
+
 // ---- C booleans
 
 TEST_F(ValidCallers, AnyValueButZeroIsTrue) {
@@ -307,14 +357,28 @@ TEST_F(ValidCallers, AnyValueButZeroIsTrue) {
     EXPECT_EQ(layers[1].flags & XR_COMPOSITION_LAYER_UNPREMULTIPLIED_ALPHA_BIT, 0u) << "the blend override is on";
 
     // Setters read it the same way.
-    zdxBool enabled = zdxBool_False;
-    ASSERT_EQ(zdx_SetEyeFovPremultipliedAlphaMode(2), zdxResult_Success);
-    ASSERT_EQ(zdx_GetEyeFovPremultipliedAlphaMode(&enabled), zdxResult_Success);
-    EXPECT_EQ(enabled, zdxBool_True);
-    ASSERT_EQ(zdx_SetTrackingPositionEnabled2(zdxBool_False), zdxResult_Success);
-    ASSERT_EQ(zdx_SetTrackingPositionEnabled2(-1), zdxResult_Success);
-    ASSERT_EQ(zdx_GetTrackingPositionEnabled2(&enabled), zdxResult_Success);
-    EXPECT_EQ(enabled, zdxBool_True);
+    const struct {
+        const char* name;
+        zdxResult (*set)(zdxBool);
+        zdxResult (*get)(zdxBool*);
+    } setters[] = {
+        {"premultiplied alpha of eye buffers", zdx_SetEyeFovPremultipliedAlphaMode,
+         zdx_GetEyeFovPremultipliedAlphaMode},
+        {"position tracking", zdx_SetTrackingPositionEnabled2, zdx_GetTrackingPositionEnabled2},
+        {"foveation that follows the eyes", zdx_SetFoveationEyeTracked, zdx_GetFoveationEyeTracked},
+    };
+    for (const auto& setter : setters) {
+        for (const zdxBool value : {2, -1}) {
+            SCOPED_TRACE(std::string(setter.name) + " set to " + std::to_string(value));
+            zdxBool enabled = zdxBool_True;
+            ASSERT_EQ(setter.set(zdxBool_False), zdxResult_Success);
+            ASSERT_EQ(setter.get(&enabled), zdxResult_Success);
+            EXPECT_EQ(enabled, zdxBool_False);
+            ASSERT_EQ(setter.set(value), zdxResult_Success);
+            ASSERT_EQ(setter.get(&enabled), zdxResult_Success);
+            EXPECT_EQ(enabled, zdxBool_True);
+        }
+    }
     EXPECT_THAT(TakeViolationTexts(), testing::IsEmpty());
 }
 

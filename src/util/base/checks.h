@@ -88,14 +88,21 @@ constexpr bool InRange(Integer value, Integer low, Integer high) {
     return value >= low && value <= high;
 }
 
-/// A radius or a depth distance, as OpenXR takes it: not negative, and infinity (for a radius also 0) for one without
-/// end.
+/// A radius, as OpenXR takes it: not negative, and 0 or infinity for one without end. Also a depth distance that is
+/// only kept: whether it reaches the runtime is known when a frame is built, where IsDepthDistance applies.
 inline bool IsDistance(float distance) {
     return !std::isnan(distance) && distance >= 0;
 }
 
+/// A distance of a depth range that the runtime is handed: OpenXR's nearZ and farZ are positive, and either may be
+/// infinite. A perspective has no near plane at 0.
+inline bool IsDepthDistance(float distance) {
+    return distance > 0;  // false for NaN too
+}
+
 /// The near and far distances of a depth range, of which a far distance of 0 stands for infinity: OpenXR takes any two
-/// distances that are not equal, either way round.
+/// distances that are not equal, either way round. A near distance that reaches the runtime is checked with
+/// IsDepthDistance as well.
 inline bool IsDepthRange(float depthNear, float depthFar) {
     const float end = depthFar != 0 ? depthFar : std::numeric_limits<float>::infinity();
     return IsDistance(depthNear) && IsDistance(depthFar) && depthNear != end;

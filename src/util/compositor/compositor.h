@@ -54,8 +54,7 @@ struct LegacySettings {
 /// implementation shares: frame states, layers, queued commands, events and metrics. The public headers say what the
 /// operations mean; a body given here is the answer of an implementation that lacks the feature.
 ///
-/// Any thread may call. Locks are taken in this order: a frame slot's writer lock, the command mutex, the composition
-/// mutex, the layer mutex, the passthrough manager's mutex.
+/// Any thread may call. The order in which locks are taken is listed once, in docs/architecture.md.
 class Compositor {
 public:
     using State = FrameState;

@@ -150,8 +150,9 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
      [](const SubmitSubject& s) { return IsDistance(s.submit.Shape.Cylinder.Radius); }},
     {"Fov", IsEyeBufferSubmit,
      [](const SubmitSubject& s) { return IsFinite(s.submit.Fov[0]) && IsFinite(s.submit.Fov[1]); }},
+    // Only eye buffers with depth hand their distances on; the zeroed submits of those without are taken as they are.
     {"DepthNear", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
-     [](const SubmitSubject& s) { return IsDistance(s.submit.Shape.EyeFov.DepthNear); }},
+     [](const SubmitSubject& s) { return IsDepthDistance(s.submit.Shape.EyeFov.DepthNear); }},
     {"DepthFar", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
      [](const SubmitSubject& s) {
          return IsDepthRange(s.submit.Shape.EyeFov.DepthNear, s.submit.Shape.EyeFov.DepthFar);

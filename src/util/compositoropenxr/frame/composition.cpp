@@ -1,4 +1,5 @@
 // Turns a frame's submits into the composition layers for xrEndFrame.
+#include "util/base/checks.h"
 #include "util/compositoropenxr/frame/frame_layers.h"
 #include "util/compositoropenxr/frame/layer.h"
 #include "util/compositoropenxr/frame/layer_geometry.h"
@@ -70,8 +71,12 @@ void AppendProjection(const CompositorOpenXR::Layer& layer, const zdxLayerSubmit
         projection.views[eye] = CalculateProjectionView(submit, targets[eye], views[eye].pose);
         XrSwapchainSubImage depthImage = targets[eye].subImage;
         depthImage.swapchain = layer.DepthSwapchain(layer.SwapchainIndex(targets[eye].eye));
-        // Without the extension the depth image stays the layer's own: OpenXR forbids its record.
-        if (depthImage.swapchain != XR_NULL_HANDLE && IsAvailable(Extension::KHR_composition_layer_depth)) {
+        // Without the extension the depth image stays the layer's own: OpenXR forbids its record. OpenXR forbids a near
+        // distance of 0 too, which the engine's submits cannot have (it is refused where they enter) but the library's
+        // own can: the oldest end of frame has 0 until the engine gives its distances, and a queued submit has none to
+        // give. Such a layer is shown without its depth.
+        if (depthImage.swapchain != XR_NULL_HANDLE && IsAvailable(Extension::KHR_composition_layer_depth) &&
+            IsDepthDistance(submit.Shape.EyeFov.DepthNear)) {
             projection.depthInfos[eye] = CalculateDepthInfo(submit, depthImage);
             projection.views[eye].next = &projection.depthInfos[eye];
         }

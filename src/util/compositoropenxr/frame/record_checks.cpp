@@ -49,7 +49,8 @@ const Chained* FindChained(const void* next, XrStructureType type) {
 
 bool IsDepth(const XrCompositionLayerDepthInfoKHR& depth, XrExtent2Di image) {
     return IsInside(depth.subImage, image) && depth.minDepth >= 0 && depth.minDepth < depth.maxDepth &&
-           depth.maxDepth <= 1 && IsDistance(depth.nearZ) && IsDistance(depth.farZ) && depth.nearZ != depth.farZ;
+           depth.maxDepth <= 1 && IsDepthDistance(depth.nearZ) && IsDepthDistance(depth.farZ) &&
+           depth.nearZ != depth.farZ;
 }
 
 template <class Test>
