@@ -12,6 +12,7 @@
 namespace {
 
 using Support::IsNear;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -268,6 +269,32 @@ TEST_F(SimHeadsetThreads, AWaitBlocksUntilThePreviousFrameIsBegun) {
     EXPECT_EQ(second.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     EXPECT_EQ(xrBeginFrame(m_session, nullptr), XR_SUCCESS);
     EXPECT_EQ(second.get(), XR_SUCCESS);
+}
+
+// OpenXR has the application synchronize its waits with each other, and its begins with its ends.
+TEST_F(SimHeadsetThreads, ReportsFrameCallsThatTheApplicationDidNotSynchronize) {
+    std::promise<void> inside;
+    std::promise<void> release;
+    Sim::BeforeCall("xrWaitFrame", [&] {
+        Sim::BeforeCall("xrWaitFrame", nullptr);
+        inside.set_value();
+        release.get_future().wait();
+    });
+    auto held = std::async(std::launch::async, [&] { return WaitFrame(); });
+    inside.get_future().wait();
+    EXPECT_EQ(WaitFrame(), XR_SUCCESS);
+    EXPECT_THAT(Sim::TakeViolations(), ElementsAre(Violation("xrWaitFrame: called while another xrWaitFrame")));
+    release.set_value();
+    ASSERT_EQ(xrBeginFrame(m_session, nullptr), XR_SUCCESS);
+    ASSERT_EQ(held.get(), XR_SUCCESS);
+
+    Sim::BeforeCall("xrEndFrame", [&] {
+        Sim::BeforeCall("xrEndFrame", nullptr);
+        xrBeginFrame(m_session, nullptr);
+    });
+    EndFrame({XR_TYPE_COMPOSITION_LAYER_QUAD});
+    EXPECT_THAT(Sim::TakeViolations(),
+                Contains(Violation("xrBeginFrame: called while an xrBeginFrame or xrEndFrame is under way")));
 }
 
 }  // namespace
