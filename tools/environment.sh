@@ -1,5 +1,15 @@
 # What a built program needs around it: the simulated headset, software graphics, and Wine or sanitizer settings.
 
+# The words that run a command, and all that it starts, without address randomisation where the kernel allows that.
+# The sanitizers of GCC 12 and Clang 14 cannot start where the kernel randomises addresses with more than 28 bits.
+# Debian's Wine has no preloader to keep the addresses of Windows free, and the kernel puts the heap anywhere in a
+# gigabyte above Wine's loader: in about one start in a few thousand, the heap lies where Windows' shared user data
+# belongs, and the process ends at once with status 1 ("failed to map the shared user data").
+fixed_addresses=()
+if setarch --addr-no-randomize true 2>/dev/null; then
+    fixed_addresses=(setarch --addr-no-randomize)
+fi
+
 # in_environment PRESET COMMAND...
 in_environment() (
     local folder=$root/build/$1
@@ -18,16 +28,13 @@ natively() {
     export LSAN_OPTIONS="suppressions='$root/tools/leaks.supp':print_suppressions=0:${LSAN_OPTIONS:-}"
     export UBSAN_OPTIONS=print_stacktrace=1:${UBSAN_OPTIONS:-}
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}
-    # The sanitizers of GCC 12 and Clang 14 cannot start where the kernel randomises addresses with more than 28 bits.
-    if setarch --addr-no-randomize true 2>/dev/null; then
-        set -- setarch --addr-no-randomize "$@"
-    fi
-    "$@"
+    "${fixed_addresses[@]}" "$@"
 }
 
 # Runs a command with a virtual screen and a Wine session that all its programs share, and ends both afterwards.
 with_wine() {
-    export WINEPREFIX=$folder/wine WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
+    # Wine's errors say why a program ended before it could say anything; its other notes are left out.
+    export WINEPREFIX=$folder/wine WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all,err+all}
     # No offer to install Mono or Gecko, and no entries in the user's menus.
     export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
     unset WAYLAND_DISPLAY XR_RUNTIME_JSON
@@ -39,7 +46,7 @@ with_wine() {
     trap 'exit 130' INT TERM HUP
     start_screen 9>&-
     start_wine 9>&-
-    "$@" 9>&-
+    "${fixed_addresses[@]}" "$@" 9>&-
 }
 
 start_screen() {
@@ -63,7 +70,8 @@ start_wine() {
     if [[ $(cat "$WINEPREFIX/settings.reg" 2>/dev/null) != "$settings" ]]; then
         say "Setting up the Wine prefix"
         echo "$settings" >"$WINEPREFIX/new.reg"
-        wine regedit /S "$WINEPREFIX/new.reg" &>"$log" </dev/null || fail "Wine did not start; see $log."
+        "${fixed_addresses[@]}" wine regedit /S "$WINEPREFIX/new.reg" &>"$log" </dev/null ||
+            fail "Wine did not start; see $log."
         # The server writes the registry to disk as it ends.
         wineserver --kill || true
         wineserver --wait
@@ -72,9 +80,9 @@ start_wine() {
     # Wine's services and desktop inherit the output of the program that starts them, and a test runner would wait for
     # that to close. So start them here, and keep them up with an idle program that has a window.
     wineserver --persistent=10 &>"$log" </dev/null || true
-    setpriv --pdeathsig KILL wine notepad &>>"$log" </dev/null &
+    setpriv --pdeathsig KILL "${fixed_addresses[@]}" wine notepad &>>"$log" </dev/null &
     disown
-    wine wineboot &>>"$log" </dev/null || fail "Wine did not start; see $log."
+    "${fixed_addresses[@]}" wine wineboot &>>"$log" </dev/null || fail "Wine did not start; see $log."
     # The library accepts only a short path from the registry, however deep the checkout lies.
     ln -sfn "$folder/sim/pc_runtime/installed" "$WINEPREFIX/drive_c/pc_runtime"
 }

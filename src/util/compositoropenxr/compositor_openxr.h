@@ -241,7 +241,7 @@ public:
     zdxResult GetVirtualKeyboardTextureData(uint64_t textureId, zdxVirtualKeyboardTextureData* data) override;
     zdxResult SetVirtualKeyboardModelVisibility(const zdxVirtualKeyboardModelVisibility* visibility) override;
 
-    // hooks/external_objects.cpp
+    // engine_mode/external_objects.cpp
 
     /// A change unbinds the dispatch table.
     static void SetExternalXrGetInstanceProcAddr(PFN_xrGetInstanceProcAddr resolver);
@@ -257,7 +257,7 @@ public:
     void OnExternalSessionStateChange(XrSessionState newState);
     void SetExternalXrAppSpace(XrSpace appSpace);
 
-    // hooks/engine_actions.cpp and hooks/engine_layers.cpp: the engine's calls, with the library's share added
+    // engine_mode/engine_actions.cpp and engine_layers.cpp: the engine's calls, with the library's share added
 
     XrResult SuggestEngineBindings(XrInstance instance,
                                    const XrInteractionProfileSuggestedBinding* suggestedBindings) const;
@@ -603,7 +603,7 @@ private:
     /// The runtime's properties of a listed model, asked in these formats; its key is then one that the runtime gave.
     bool ReadModelProperties(XrPath modelPath, XrRenderModelFlagsZQ formats, XrRenderModelPropertiesZQ& props);
 
-    // hooks/
+    // engine_mode/
 
     zdxTrackingOrigin MatchTrackingOrigin(XrSpace appSpace) const;
 
