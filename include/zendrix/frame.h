@@ -1,12 +1,15 @@
 // The frame loop of the library's own mode.
 //
 // A frame is the runtime's from a wait that succeeds to its end. The engine gives each frame an index and passes it to
-// the frame's wait, update, begin and end; -1 stands for the current frame (the last that zdx_Update3 made current).
+// the frame's wait, update, begin and end; -1 stands for the current frame: the highest index that zdx_Update3 has
+// made current, 0 before any.
 // The library keeps each frame in a slot of a ring, the index modulo 64, and two frames in flight never share a slot.
 // So an index may be any number, and the same one again once its frame has ended, but each frame in flight needs an
 // index of its own modulo 64:
 //   - Indices that count up, or that differ so from the frame before (also ones that go back, as after a counter
-//     restarted): the next frame may be waited for before this one is ended, as OpenXR allows.
+//     restarted): the next frame may be waited for before this one is ended, as OpenXR allows. After indices go back,
+//     the current frame stays the highest one until they pass it again, so -1 and the queries of the current frame
+//     (tracking.h, hands.h) read that frame meanwhile; give such frames their own index.
 //   - The same index for every frame, or -1: one frame at a time. A wait for the next frame before this one has ended
 //     is refused with WrongState at once and never reaches the runtime, while this frame ends as usual, with its own
 //     views and display time. The same holds for an index 64 away from a frame in flight.
@@ -35,9 +38,10 @@ ZDX_API zdxResult zdx_WaitToBeginFrame(int32_t frameIndex);
 
 // Reads all tracking for the frame's display time; call it after the frame's wait, and again for fresher poses.
 // Before the wait the frame has no display time yet, and the poses are those of a fixed early time (a warning says
-// so). zdxStateSource_Frame also makes the frame the current one. zdxStateSource_Latest fills the latest state and
-// then, unless `frameIndex` is 0, the frame's too. `time` is not used. WrongState: the slot of the frame holds another
-// frame that is in flight, which keeps its tracking; nothing is updated.
+// so). zdxStateSource_Frame also makes the frame the current one, unless one of a higher index is current.
+// zdxStateSource_Latest fills the latest state and then, unless `frameIndex` is 0, the frame's too. `time` is not
+// used. WrongState: the slot of the frame holds another frame that is in flight, which keeps its tracking; nothing is
+// updated.
 ZDX_API zdxResult zdx_Update3(zdxStateSource stateSource, int32_t frameIndex, double time);
 
 // Opens the frame and makes the layers' textures ready to be rendered into. An end of the frame before, under way on

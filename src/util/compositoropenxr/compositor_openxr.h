@@ -475,6 +475,8 @@ private:
     /// Who makes a frame step: the engine's own OpenXR calls reach the runtime as they are, while the library's own
     /// mode keeps the order that the runtime counts. The older calls leave a frame that was never waited for alone.
     enum class FrameCaller { Engine, Current, Older };
+    /// Holds the begin-end mutex for a step of the library's own mode, and nothing for one of the engine's.
+    [[nodiscard]] std::unique_lock<std::mutex> OrderBeginsAndEnds(FrameCaller caller);
     FrameStepAnswer WaitStep(int32_t frameIndex);
     FrameStepAnswer BeginFrameStep(int32_t frameIndex, FrameCaller caller, XrSession inSession,
                                    const XrFrameBeginInfo* inFrameBeginInfo);

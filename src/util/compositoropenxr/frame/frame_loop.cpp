@@ -55,10 +55,10 @@ zdxResult ToOwnResult(FrameStepAnswer answer) {
     return ToFrameResult(answer.result);
 }
 
-/// After such an answer of xrEndFrame the runtime no longer holds the frame begun, so it cannot be ended again. After
+/// After such a failure of xrEndFrame the runtime no longer holds the frame begun, so it cannot be ended again. After
 /// any other failure it still does, and the engine may try the end again.
-bool RuntimeLetFrameGo(XrResult result) {
-    return XR_SUCCEEDED(result) || result == XR_ERROR_SESSION_LOST || result == XR_ERROR_SESSION_NOT_RUNNING ||
+bool RuntimeDroppedFrame(XrResult result) {
+    return result == XR_ERROR_SESSION_LOST || result == XR_ERROR_SESSION_NOT_RUNNING ||
            result == XR_ERROR_INSTANCE_LOST;
 }
 
@@ -130,6 +130,12 @@ XrResult CompositorOpenXR::EndFrame_Internal(int32_t frameIndex, std::span<const
                                              XrSession inSession, const XrFrameEndInfo* inFrameEndInfo,
                                              EngineLayers engineLayers) {
     return EndFrameStep(frameIndex, FrameCaller::Engine, submits, inSession, inFrameEndInfo, engineLayers).result;
+}
+
+std::unique_lock<std::mutex> CompositorOpenXR::OrderBeginsAndEnds(FrameCaller caller) {
+    // The engine's own calls reach the runtime as the engine makes them.
+    return caller == FrameCaller::Engine ? std::unique_lock(m_beginEndMutex, std::defer_lock)
+                                         : std::unique_lock(m_beginEndMutex);
 }
 
 FrameStepAnswer CompositorOpenXR::WaitStep(int32_t frameIndex) {
@@ -229,10 +235,7 @@ FrameStepAnswer CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller
     const ProfilerScope scope("CompositorOpenXR::BeginFrame", frameIndex);
     const int32_t frame = ResolveFrameIndex(frameIndex);
     // The end of the frame before, which may be under way on another thread, reaches the runtime first.
-    std::unique_lock order(m_beginEndMutex, std::defer_lock);
-    if (caller != FrameCaller::Engine) {
-        order.lock();
-    }
+    const auto order = OrderBeginsAndEnds(caller);
     FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
     if (slot->m_heldBack) {
         // The engine has moved on, so if the frame that the stop waits for has not ended by now, it never will.
@@ -298,10 +301,7 @@ FrameStepAnswer CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller c
     }
     const int32_t frame = ResolveFrameIndex(frameIndex);
     // A begin of the next frame, on another thread, waits for this end.
-    std::unique_lock order(m_beginEndMutex, std::defer_lock);
-    if (caller != FrameCaller::Engine) {
-        order.lock();
-    }
+    const auto order = OrderBeginsAndEnds(caller);
     FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
     const FrameCount count = m_frameCount.Load();
     // An end of a frame that the runtime does not hold begun (never begun, ended already, or replaced by the next
@@ -339,7 +339,7 @@ FrameStepAnswer CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller c
         CountEndedFrame();
     }
     // A frame that the runtime still holds begun stays so, and its end may be tried again.
-    if (frameTaken || RuntimeLetFrameGo(result)) {
+    if (frameTaken || RuntimeDroppedFrame(result)) {
         close();
     }
     if (taken != nullptr) {

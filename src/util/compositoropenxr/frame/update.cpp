@@ -32,12 +32,12 @@ zdxResult CompositorOpenXR::Update(zdxStateSource source, int32_t frameIndex, do
         if (source != zdxStateSource_Latest) {
             // Another frame keeps its slot to its end, with its own tracking; this one has none to be kept in.
             const int32_t index = ResolveFrameIndex(frameIndex);
-            if (frame->m_frameIndex != index && IsInFlight(*frame)) {
-                LOG_ERROR("Frame %d is updated while frame %d, in its slot of the ring, is in flight; refused",
-                          frameIndex, frame->m_waitedFrame);
-                return zdxResult_WrongState;
-            }
             if (frame->m_frameIndex != index) {
+                if (IsInFlight(*frame)) {
+                    LOG_ERROR("Frame %d is updated while frame %d, in its slot of the ring, is in flight; refused",
+                              frameIndex, frame->m_waitedFrame);
+                    return zdxResult_WrongState;
+                }
                 StartFrameState(frame, index);
             }
         }
