@@ -7,28 +7,26 @@ namespace {
 
 // Without `windowless`, these are the older calls that need the distortion window.
 
-/// Numbers the successful begins, for the frame-begun flag.
-std::atomic<uint64_t> g_begins;
+// Whether a frame may be begun or ended is the compositor's to say, as it knows each frame's life.
 
 zdxResult BeginFrame(int32_t frameIndex, bool windowless, void* frameArgument) {
     return Call([&](Compositor& compositor) -> zdxResult {
         if (!windowless && !g_distortionWindow) {
             return zdxResult_WrongState;
         }
-        // Also a frame that the older calls leave alone counts as begun here, so that their end of it answers too.
-        const zdxResult result = compositor.BeginFrame(frameIndex, windowless, frameArgument);
-        if (result >= 0) {
-            g_frameBegun = ++g_begins;
-        }
-        return result;
+        return compositor.BeginFrame(frameIndex, windowless, frameArgument);
     });
 }
 
 zdxResult EndFrame(const char* function, int32_t frameIndex, const zdxLayerSubmit* const* layerSubmits, int32_t count,
                    bool windowless, void* frameArgument) {
     return CallIf(count == 0 || (count > 0 && layerSubmits != nullptr), [&](Compositor& compositor) -> zdxResult {
-        uint64_t begun = g_frameBegun;
-        if (begun == 0 || (!windowless && !g_distortionWindow)) {
+        if (!windowless && !g_distortionWindow) {
+            return zdxResult_WrongState;
+        }
+        // An end without its begin is told so before its submits are looked at. The older ends leave such a frame
+        // alone, which the compositor answers.
+        if (windowless && !compositor.HoldsBegunFrame(frameIndex)) {
             return zdxResult_WrongState;
         }
         // A submit with a bad value is left out, so that one bad layer does not cost the frame. When it was the first,
@@ -51,13 +49,9 @@ zdxResult EndFrame(const char* function, int32_t frameIndex, const zdxLayerSubmi
         if (mergeQueued && !submits.empty()) {
             submits.front().LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
         }
-        // The flag follows the compositor's begun frame: an end that did nothing, was refused, or failed while the
-        // runtime still holds the frame leaves it set, so that the end may be tried again.
+        // When every submit was left out, the compositor has none to hand on and keeps the frame begun, so that the
+        // end may be tried again.
         const zdxResult result = compositor.EndFrame(frameIndex, submits, windowless, frameArgument);
-        if (result != Compositor::kFrameLeftAlone && result != zdxResult_WrongState &&
-            !compositor.HoldsBegunFrame(frameIndex)) {
-            g_frameBegun.compare_exchange_strong(begun, 0);
-        }
         const zdxResult answer = result == Compositor::kFrameLeftAlone ? zdxResult_Success : result;
         return leftOut && answer >= 0 ? zdxResult_InvalidArgument : answer;
     });

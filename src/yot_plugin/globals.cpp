@@ -51,7 +51,6 @@ void OnUnload() {
 std::atomic<bool> g_preinitialized;
 std::atomic<bool> g_distortionWindow;
 std::atomic<bool> g_mirrorTexture;
-std::atomic<uint64_t> g_frameBegun;
 
 SessionShare::SessionShare() {
     if (t_sessionShares++ == 0) {

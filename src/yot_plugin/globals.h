@@ -21,9 +21,6 @@ namespace Yot::Plugin {
 extern std::atomic<bool> g_preinitialized;
 extern std::atomic<bool> g_distortionWindow;
 extern std::atomic<bool> g_mirrorTexture;
-/// The frame-begun flag: the number of the successful begin whose frame is open, 0 when none. A number rather than a
-/// bool, so that an end on one thread clears only the begin that it ended, and never a later one of another thread.
-extern std::atomic<uint64_t> g_frameBegun;
 
 /// Creates the compositor. On success it replaces any earlier one.
 zdxResult StartCompositor(const Util::StartupArguments& arguments);

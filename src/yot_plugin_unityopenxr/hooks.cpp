@@ -246,20 +246,22 @@ XrResult XRAPI_CALL Func_xrWaitFrame(XrSession session, const XrFrameWaitInfo* f
     };
     return RunHook(valid, passOn, [&] {
         const int32_t frameIndex = ++g_hookedFrameCounter;
-        bool tracked = false;
+        uint64_t tracked = 0;  // names the frame to the compositor, which tracks it
         {
             const SharedCompositor shared;
             CompositorOpenXR* compositor = GetCompositorOf(shared, session);
-            tracked = compositor != nullptr && compositor->PrepareEngineFrameWait(frameIndex);
+            tracked = compositor != nullptr ? compositor->PrepareEngineFrameWait(frameIndex) : 0;
         }
         const XrResult result = passOn();
-        if (XR_SUCCEEDED(result)) {
+        if (tracked != 0) {
             const SharedCompositor shared;
-            if (CompositorOpenXR* compositor = tracked ? GetCompositorOf(shared, session) : nullptr) {
-                compositor->RecordEngineFrameWait(frameIndex, *frameState);
+            if (CompositorOpenXR* compositor = GetCompositorOf(shared, session)) {
+                compositor->FinishEngineFrameWait(frameIndex, tracked, result, *frameState);
             }
+        }
+        if (XR_SUCCEEDED(result)) {
             g_waitedFrameIndex = frameIndex;
-        } else if (tracked) {
+        } else if (tracked != 0) {
             LOG_ERROR("WaitToBeginFrame_Internal() FAILED");
         }
         return result;

@@ -188,10 +188,158 @@ TEST_F(FrameLoop, AnEndThatTheRuntimeFailedMayBeTriedAgain) {
         EXPECT_EQ(Sim::LastFrame().displayTime, Sim::Read<Sim::Display>().predictedTime);
         ++m_frameIndex;
     }
-    BeginFrame();
-    Sim::FailOnce("xrEndFrame", XR_ERROR_SESSION_LOST);
-    EXPECT_EQ(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_Failure);
-    EXPECT_EQ(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_WrongState) << "no frame is left to end";
+    for (const XrResult dropped : {XR_ERROR_SESSION_LOST, XR_ERROR_SESSION_NOT_RUNNING, XR_ERROR_INSTANCE_LOST}) {
+        SCOPED_TRACE(dropped);
+        BeginFrame();
+        Sim::FailOnce("xrEndFrame", dropped);
+        EXPECT_EQ(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_Failure);
+        EXPECT_EQ(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_WrongState) << "no frame is left to end";
+        ++m_frameIndex;
+    }
+}
+
+// An engine that gives every frame one index, and does not try a failed step again but goes on to its next frame
+// (skipping any frame whose wait fails), keeps showing frames: the failed frame is given up by the next wait.
+TEST_F(FrameLoop, OneIndexGoesOnAfterAFailedOrRefusedStep) {
+    zdxLayerSubmit refused = Submit(m_eyeLayer);
+    refused.ColorScale.x = NAN;
+    struct Fault {
+        const char* name;
+        const char* function;  // that the headset fails once, or null
+        XrResult result;
+        bool refusedSubmits;
+    };
+    const Fault faults[] = {
+        {"an end that the runtime fails", "xrEndFrame", XR_ERROR_RUNTIME_FAILURE, false},
+        {"a begin that the runtime fails", "xrBeginFrame", XR_ERROR_RUNTIME_FAILURE, false},
+        {"a wait that the runtime fails", "xrWaitFrame", XR_ERROR_RUNTIME_FAILURE, false},
+        {"an end whose every submit is refused", nullptr, XR_SUCCESS, true},
+    };
+    for (const int32_t index : {0, -1}) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(fault.name) + ", index " + std::to_string(index));
+            const uint64_t shown = Sim::LastFrame().number;
+            if (fault.function != nullptr) {
+                Sim::FailOnce(fault.function, fault.result);
+            }
+            int failed = 0;
+            int frames = 0;
+            for (int frame = 0; frame < 6; ++frame) {
+                const zdxResult waited = zdx_WaitToBeginFrame(index);
+                EXPECT_NE(waited, zdxResult_WrongState) << "frame " << frame << " was refused";
+                if (waited < 0) {
+                    ++failed;
+                    continue;
+                }
+                EXPECT_EQ(zdx_Update3(zdxStateSource_Frame, index, 0), zdxResult_Success);
+                const zdxResult begun = zdx_BeginFrame4(index, nullptr);
+                failed += begun < 0 ? 1 : 0;
+                if (begun >= 0) {
+                    const bool refuse = fault.refusedSubmits && frame == 0;
+                    const zdxResult ended = EndFrame(index, {refuse ? refused : Submit(m_eyeLayer)});
+                    failed += ended < 0 ? 1 : 0;
+                    frames += ended >= 0 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(failed, 1) << "only the faulty step fails";
+            EXPECT_EQ(frames, 5);
+            EXPECT_EQ(Sim::LastFrame().number, shown + 5) << "every later frame is shown";
+        }
+    }
+    EXPECT_THAT(Sim::TakeViolations(), IsEmpty());
+}
+
+// A wait that the runtime failed holds nothing: its retry starts a frame with the settings of now.
+TEST_F(FrameLoop, AWaitAfterAFailedOneTakesTheSettingsOfNow) {
+    MUST_SUCCEED(zdx_SetupDistortionWindow3(0));
+    const auto setScale = [](float x) {
+        const zdxVector4f scale{x, x, x, 1};
+        const zdxVector4f offset{};
+        EXPECT_EQ(zdx_SetColorScaleAndOffset(&scale, &offset, zdxBool_False), zdxResult_Success);
+    };
+    setScale(0.25f);
+    Sim::FailOnce("xrWaitFrame");
+    EXPECT_EQ(zdx_WaitToBeginFrame(m_frameIndex), zdxResult_OperationFailed);
+    setScale(0.5f);
+    ASSERT_EQ(zdx_WaitToBeginFrame(m_frameIndex), zdxResult_Success);
+    ASSERT_EQ(zdx_Update(m_frameIndex), zdxBool_True);
+    ASSERT_EQ(zdx_BeginFrame(m_frameIndex), zdxBool_True);
+    ASSERT_EQ(zdx_EndFrame(m_frameIndex), zdxBool_True);
+    const Sim::Frame shown = Sim::LastFrame();
+    ASSERT_EQ(shown.number, 1u);
+    const Sim::Layer& eyes = shown.layers.at(0);
+    ASSERT_TRUE(eyes.colorScaleBias);
+    EXPECT_EQ(eyes.colorScaleBias->colorScale.r, 0.5f);
+}
+
+// The runtime that stops the session while a frame is begun gets that frame's end first, whichever wait saw the stop,
+// and is never handed a frame of a session that is no longer running.
+TEST_F(FrameLoop, AStopWaitsForTheFrameThatIsBegunWhateverCameBetween) {
+    struct Row {
+        const char* name;
+        bool failedWait;  // the runtime fails the wait of the next frame first
+    };
+    for (const Row& row : {Row{"the next wait", false}, Row{"the next wait after a failed one", true}}) {
+        SCOPED_TRACE(row.name);
+        BeginFrame();
+        const int32_t begun = m_frameIndex;
+        const uint64_t shown = Sim::LastFrame().number;
+        if (row.failedWait) {
+            Sim::FailOnce("xrWaitFrame");
+            EXPECT_EQ(zdx_WaitToBeginFrame(begun + 1), zdxResult_OperationFailed);
+        }
+        Sim::TakeOff();
+        EXPECT_EQ(zdx_WaitToBeginFrame(begun + 1), zdxResult_Success) << "sees STOPPING";
+        EXPECT_EQ(Sim::CallCount("xrEndSession"), 0u) << "not before the begun frame's end";
+        EXPECT_EQ(EndFrame({Submit(m_eyeLayer)}), zdxResult_Success);
+        EXPECT_EQ(Sim::LastFrame().number, shown + 1) << "the begun frame reached the headset";
+        EXPECT_EQ(Sim::CallCount("xrEndSession"), 1u);
+        ++m_frameIndex;
+        RunFrame();  // the held-back frame, which does nothing
+        EXPECT_EQ(Sim::LastFrame().number, shown + 1);
+        Sim::PutOn();
+        ExpectFramesArrive();
+        Sim::ResetCallCounts();
+    }
+}
+
+// A stop with no frame in flight completes at once, also before the first frame and after a failed wait.
+TEST_F(FrameLoop, AStopWithoutAFrameInFlightCompletesAtOnce) {
+    for (const bool failedWait : {false, true}) {
+        SCOPED_TRACE(failedWait ? "after a failed wait" : "before any frame");
+        if (failedWait) {
+            Sim::FailOnce("xrWaitFrame");
+            EXPECT_EQ(zdx_WaitToBeginFrame(m_frameIndex), zdxResult_OperationFailed);
+        }
+        Sim::TakeOff();
+        EXPECT_EQ(zdx_WaitToBeginFrame(m_frameIndex), zdxResult_Success);
+        EXPECT_EQ(Sim::CallCount("xrEndSession"), 1u);
+        EXPECT_EQ(Sim::SessionState(), XR_SESSION_STATE_IDLE);
+        Sim::PutOn();
+        RunFrame();
+        ExpectFramesArrive();
+        Sim::ResetCallCounts();
+    }
+}
+
+// A frame whose begin the runtime failed may be begun again, until a later frame is begun.
+TEST_F(FrameLoop, AFailedBeginMayBeTriedAgainUntilALaterFrameIsBegun) {
+    const int32_t first = m_frameIndex;
+    ASSERT_EQ(zdx_WaitToBeginFrame(first), zdxResult_Success);
+    Sim::FailOnce("xrBeginFrame");
+    EXPECT_EQ(zdx_BeginFrame4(first, nullptr), zdxResult_OperationFailed);
+    EXPECT_EQ(zdx_BeginFrame4(first, nullptr), zdxResult_Success) << "tried again";
+    EXPECT_EQ(EndFrame(first, {Submit(m_eyeLayer, first)}), zdxResult_Success);
+
+    const int32_t second = first + 1;
+    ASSERT_EQ(zdx_WaitToBeginFrame(second), zdxResult_Success);
+    Sim::FailOnce("xrBeginFrame");
+    EXPECT_EQ(zdx_BeginFrame4(second, nullptr), zdxResult_OperationFailed);
+    ASSERT_EQ(zdx_WaitToBeginFrame(second + 1), zdxResult_Success);
+    ASSERT_EQ(zdx_BeginFrame4(second + 1, nullptr), zdxResult_Success);
+    EXPECT_EQ(zdx_BeginFrame4(second, nullptr), zdxResult_WrongState) << "the runtime has no wait left for it";
+    EXPECT_EQ(EndFrame(second + 1, {Submit(m_eyeLayer, second + 1)}), zdxResult_Success);
+    EXPECT_EQ(Sim::LastFrame().number, 2u);
 }
 
 // The older end of a frame that was never waited for does nothing, and leaves the frame that is begun to its own end.
@@ -204,6 +352,52 @@ TEST_F(FrameLoop, AnOlderEndOfAFrameNeverWaitedForLeavesTheBegunFrameAlone) {
     EXPECT_EQ(Sim::CallCount("xrEndFrame"), 0u);
     EXPECT_EQ(zdx_EndFrame4(m_frameIndex, submits, 1, nullptr), zdxResult_Success);
     EXPECT_EQ(Sim::LastFrame().number, 1u);
+    ++m_frameIndex;
+
+    // So it does whichever end ended the frame before: the current, the older or the oldest.
+    const auto neverWaitedFor = [&] { return zdx_EndFrame2(m_frameIndex + 10, submits, 1); };
+    EXPECT_EQ(neverWaitedFor(), zdxResult_Success) << "after the current end";
+    MUST_SUCCEED(zdx_WaitToBeginFrame(m_frameIndex));
+    MUST_SUCCEED(zdx_BeginFrame2(m_frameIndex));
+    EXPECT_EQ(zdx_EndFrame2(m_frameIndex++, submits, 1), zdxResult_Success);
+    EXPECT_EQ(neverWaitedFor(), zdxResult_Success) << "after the older end";
+    MUST_SUCCEED(zdx_WaitToBeginFrame(m_frameIndex));
+    ASSERT_EQ(zdx_BeginFrame(m_frameIndex), zdxBool_True);
+    ASSERT_EQ(zdx_EndFrame(m_frameIndex++), zdxBool_True);
+    EXPECT_EQ(neverWaitedFor(), zdxResult_Success) << "after the oldest end";
+    EXPECT_EQ(Sim::CallCount("xrEndFrame"), 3u);
+}
+
+// After indices go back, the current frame stays the highest, and its slot may hold another frame by then: -1 reads
+// nothing of that frame.
+TEST_F(FrameLoop, TheCurrentFrameNeverReadsAnotherFramesState) {
+    const auto eyeTime = [](int32_t frameIndex) {
+        zdxPoseStatef eye{};
+        EXPECT_EQ(zdx_GetNodePoseState3(zdxStateSource_Frame, frameIndex, zdxNode_EyeLeft, &eye), zdxResult_Success);
+        return eye.Time;
+    };
+    m_frameIndex = 100;
+    RunFrame();
+    EXPECT_GT(eyeTime(-1), 0) << "frame 100";
+    m_frameIndex = 36;  // the slot of 100
+    RunFrame();
+    EXPECT_GT(eyeTime(36), 0);
+    EXPECT_EQ(eyeTime(-1), 0) << "100 is current, and its slot holds frame 36";
+    EXPECT_EQ(eyeTime(100), 0);
+    m_frameIndex = 101;
+    RunFrame();
+    EXPECT_EQ(eyeTime(-1), eyeTime(101)) << "indices that pass the highest make it current again";
+    EXPECT_GT(eyeTime(-1), 0);
+}
+
+// A refused wait never reaches the runtime, but still handles its events.
+TEST_F(FrameLoop, ARefusedWaitHandlesTheRuntimesEvents) {
+    BeginFrame();
+    Sim::SetFocused(false);
+    EXPECT_EQ(zdx_WaitToBeginFrame(m_frameIndex), zdxResult_WrongState);
+    EXPECT_FALSE(Flag(zdx_GetAppHasInputFocus));
+    EXPECT_EQ(Sim::CallCount("xrWaitFrame"), 1u);
+    EXPECT_EQ(EndFrame({Submit(m_eyeLayer)}), zdxResult_Success);
 }
 
 // While the frame in flight is not shown, the session keeps running; then it stops.
@@ -240,6 +434,8 @@ TEST_F(FrameLoop, AStopWaitsForTheFrameInFlightToBeShown) {
 
 // Whatever indices the engine gives its frames, a queued layer leaves the next frame and is destroyed two frames
 // after it.
+// Two frames later whatever the indices, and whenever and wherever the destroy is queued: between two frames, inside
+// an end that has run the queued commands already (on another thread), or before an end that fails and is tried again.
 TEST_F(FrameLoop, AQueuedDestroyComesTwoFramesLaterWhateverTheIndices) {
     const std::pair<const char*, std::vector<int32_t>> rows[] = {
         {"indices that count up", {1, 2, 3, 4, 5, 6, 7}},
@@ -247,42 +443,57 @@ TEST_F(FrameLoop, AQueuedDestroyComesTwoFramesLaterWhateverTheIndices) {
         {"-1", {-1, -1, -1, -1, -1, -1, -1}},
         {"indices that go back", {900, 901, 902, 903, 0, 1, 2}},
     };
+    enum class Queued { BetweenFrames, InsideAnEnd, BeforeAFailedEnd };
     const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
-    for (const auto& [name, indices] : rows) {
-        SCOPED_TRACE(name);
-        size_t frame = 0;
-        const auto runFrame = [&] {
-            const int32_t index = indices.at(frame++);
-            ASSERT_EQ(zdx_WaitToBeginFrame(index), zdxResult_Success);
-            ASSERT_EQ(zdx_Update3(zdxStateSource_Frame, index, 0), zdxResult_Success);
-            ASSERT_EQ(zdx_BeginFrame4(index, nullptr), zdxResult_Success);
-            zdxLayerSubmit eyes = Submit(m_eyeLayer, static_cast<int32_t>(frame));
-            eyes.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
-            ASSERT_EQ(EndFrame(index, {eyes}), zdxResult_Success);
-        };
-        const uint64_t swapchains = Sim::LiveHandles("XrSwapchain").size();
-        int32_t id = 0;
-        ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &id), zdxResult_Success);
-        runFrame();
-        ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &id), zdxResult_Success);
-        ASSERT_NE(id, 0);
-        const zdxPosef ahead{{0, 0, 0, 1}, {0, 0, -2}};
-        const zdxVector3f size{1, 1, 0};
-        ASSERT_EQ(zdx_EnqueueSubmitLayer(zdxQueuedLayerFlag_Overlay, nullptr, nullptr, id, 0, &ahead, &size, 0),
-                  zdxResult_Success);
-        runFrame();
-        EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the eyes, and the quad for each eye";
-        EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), SizeIs(swapchains + 1));
+    for (const Queued queued : {Queued::BetweenFrames, Queued::InsideAnEnd, Queued::BeforeAFailedEnd}) {
+        for (const auto& [name, indices] : rows) {
+            SCOPED_TRACE(std::string(name) + ", queued " + std::to_string(static_cast<int>(queued)));
+            size_t frame = 0;
+            const auto runFrame = [&](bool failFirstEnd = false) {
+                const int32_t index = indices.at(frame++);
+                ASSERT_EQ(zdx_WaitToBeginFrame(index), zdxResult_Success);
+                ASSERT_EQ(zdx_Update3(zdxStateSource_Frame, index, 0), zdxResult_Success);
+                ASSERT_EQ(zdx_BeginFrame4(index, nullptr), zdxResult_Success);
+                zdxLayerSubmit eyes = Submit(m_eyeLayer, static_cast<int32_t>(frame));
+                eyes.LayerSubmitFlags |= zdxLayerSubmitFlag_MergeQueuedLayers;
+                if (failFirstEnd) {
+                    Sim::FailOnce("xrEndFrame");
+                    ASSERT_EQ(EndFrame(index, {eyes}), zdxResult_OperationFailed);
+                }
+                ASSERT_EQ(EndFrame(index, {eyes}), zdxResult_Success);
+            };
+            const uint64_t swapchains = Sim::LiveHandles("XrSwapchain").size();
+            int32_t id = 0;
+            ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &id), zdxResult_Success);
+            runFrame();
+            ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &id), zdxResult_Success);
+            ASSERT_NE(id, 0);
+            const zdxPosef ahead{{0, 0, 0, 1}, {0, 0, -2}};
+            const zdxVector3f size{1, 1, 0};
+            ASSERT_EQ(zdx_EnqueueSubmitLayer(zdxQueuedLayerFlag_Overlay, nullptr, nullptr, id, 0, &ahead, &size, 0),
+                      zdxResult_Success);
+            if (queued == Queued::InsideAnEnd) {
+                Sim::BeforeCall("xrEndFrame", [&] {
+                    Sim::BeforeCall("xrEndFrame", nullptr);
+                    std::thread([&] { EXPECT_EQ(zdx_EnqueueDestroyLayer(&id), zdxResult_Success); }).join();
+                });
+            }
+            runFrame();
+            EXPECT_THAT(Sim::LastFrame().layers, SizeIs(3)) << "the eyes, and the quad for each eye";
+            EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), SizeIs(swapchains + 1));
 
-        ASSERT_EQ(zdx_EnqueueDestroyLayer(&id), zdxResult_Success);
-        runFrame();
-        EXPECT_THAT(Sim::LastFrame().layers, SizeIs(1)) << "the next frame is without it";
-        runFrame();
-        EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), SizeIs(swapchains + 1)) << "one frame after it";
-        runFrame();
-        EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), SizeIs(swapchains)) << "two frames after it";
-        Shutdown();
-        StartSession();
+            if (queued != Queued::InsideAnEnd) {
+                ASSERT_EQ(zdx_EnqueueDestroyLayer(&id), zdxResult_Success);
+            }
+            runFrame(queued == Queued::BeforeAFailedEnd);
+            EXPECT_THAT(Sim::LastFrame().layers, SizeIs(1)) << "the next frame is without it";
+            runFrame();
+            EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), SizeIs(swapchains + 1)) << "one frame after it";
+            runFrame();
+            EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), SizeIs(swapchains)) << "two frames after it";
+            Shutdown();
+            StartSession();
+        }
     }
 }
 
@@ -396,8 +607,9 @@ Support::FrameStepRow MakeRow(const IndexPattern& pattern, const CallSet& calls,
         const bool refused = pattern.oneSlot && previousInFlight;
         const FrameStep wait = Wait(indices[i], refused ? kRefused : 0);
         const FrameStep end = step(calls.end, indices[i - 1], previousInFlight ? calls.done : calls.beginRefused);
-        // An update of the frame in flight by its own index updates it; by another index, it is refused.
-        const bool updateRefused = pace == Pace::Pipelined && refused && indices[i] != indices[i - 1];
+        // After a refused wait, an update of that index is for the refused frame, and is refused while the frame in
+        // flight keeps the slot, whether it has the same index or one 64 away.
+        const bool updateRefused = pace == Pace::Pipelined && refused;
         const FrameStep update = step(calls.update, indices[i], updateRefused ? calls.updateRefused : calls.done);
         const FrameStep begin = step(calls.begin, indices[i], refused ? calls.beginRefused : calls.done);
         if (pace == Pace::Pipelined) {
@@ -503,6 +715,7 @@ TEST_F(FrameSteps, FollowTheRuntimesCountWhateverTheIndices) {
          3},
         {"-1 updates the frame that was waited for by its index, and keeps its wait",
          Repeat({}, 3, {Wait(4), Update(4), Update(-1), Begin(4), End(-1)}), 3},
+        // The shutdown ends the frame that the runtime held begun, with no layers, before it destroys the session.
         {"an index reused after a lost session",
          {Wait(0),
           Update(0),
@@ -516,7 +729,7 @@ TEST_F(FrameSteps, FollowTheRuntimesCountWhateverTheIndices) {
           Update(0),
           Begin(0),
           End(0)},
-         2},
+         3},
         {"a discarded frame's slot takes the next wait",
          {Wait(5), Begin(5), Wait(6), Begin(6), End(5, kRefused), Wait(5), End(6), Begin(5), End(5)},
          2},

@@ -19,6 +19,16 @@ public:
         AdvanceFrameIndex(zdxStateSource_Frame, frameIndex);
     }
 
+    /// The runtime takes a frame of its own, which counts for the queued commands.
+    void CountEndedFrame() {
+        constexpr int32_t kCountedFrame = 1 << 30;
+        using namespace Yot::Util;
+        const uint64_t life = m_frameLives.ClaimForWait(kCountedFrame, Reach::Runtime, false).life;
+        m_frameLives.WaitDone(kCountedFrame, life, RuntimeAnswer::Took);
+        m_frameLives.BeginDone(kCountedFrame, life, RuntimeAnswer::Took, true, 1);
+        m_frameLives.EndDone(kCountedFrame, life, RuntimeAnswer::Took, true);
+    }
+
     bool HasLayer(int32_t layerId) const { return m_layers.Lock()->Find(layerId) != nullptr; }
 
     zdxResult Before_SetupLayer(void*) override { return zdxResult_Success; }

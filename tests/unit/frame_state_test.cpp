@@ -22,8 +22,10 @@ TEST(FrameRing, ASlotIsResetOnlyForANewFrameAndKeepsTheSettingsOfThatMoment) {
     EXPECT_EQ(compositor.GetFrameState()->m_settings.vsyncCount, 1);
 
     compositor.PrepareFrameState(kFrame, 65);
+    EXPECT_EQ(compositor.GetFrameState(kFrame, 65)->m_settings.vsyncCount, 2);
+    // Frame 1, the current one, is no longer in the ring: it reads as a frame that nothing was tracked for.
     EXPECT_EQ(compositor.GetPredictedDisplayTime(1), 0);
-    EXPECT_EQ(compositor.GetFrameState()->m_settings.vsyncCount, 2);
+    EXPECT_EQ(compositor.GetFrameState()->m_frameIndex, -1);
 }
 
 // Before the first update there is no current frame, and "the current frame" means frame 0: the engine's first wait
@@ -49,7 +51,8 @@ TEST(FrameRing, OnlyTheFrameSourceRaisesTheCurrentFrameAndTheLatestStateFollowsI
     compositor.AdvanceFrameIndex(5, 100);
     compositor.PrepareFrameState(kLatest, 0);
     EXPECT_EQ(compositor.GetFrameState(kLatest, 12)->m_frameIndex, 70);
-    EXPECT_EQ(compositor.GetFrameState(5, 6)->m_frameIndex, 70);
+    EXPECT_EQ(compositor.GetFrameState(5, 70)->m_frameIndex, 70);
+    EXPECT_EQ(compositor.GetFrameState(5, 6)->m_frameIndex, -1) << "frame 6 has no state while 70 holds its slot";
 
     for (const int32_t negative : {-2, -64, -65, INT32_MIN}) {
         compositor.Record(negative);

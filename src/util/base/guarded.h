@@ -5,18 +5,21 @@
 
 namespace Yot::Util {
 
-/// A pointer that holds a mutex for as long as it lives. As a temporary, that is to the end of the statement.
+/// A pointer that holds a mutex for as long as it lives. As a temporary, that is to the end of the statement. It may
+/// be moved, so that a function can choose which of two it returns.
 template <class T>
 class LockedPtr {
 public:
-    LockedPtr(std::mutex& mutex, T& value) : m_lock(mutex), m_value(value) {}
+    LockedPtr(std::mutex& mutex, T& value) : m_lock(mutex), m_value(&value) {}
+    /// For a value that never changes, which needs no lock.
+    explicit LockedPtr(T& constant) : m_value(&constant) {}
 
-    T* operator->() const { return &m_value; }
-    T& operator*() const { return m_value; }
+    T* operator->() const { return m_value; }
+    T& operator*() const { return *m_value; }
 
 private:
-    std::lock_guard<std::mutex> m_lock;
-    T& m_value;
+    std::unique_lock<std::mutex> m_lock;
+    T* m_value;
 };
 
 /// A value that threads share, which can only be reached through its mutex.

@@ -13,6 +13,7 @@
 #include "util/base/guarded.h"
 #include "util/compositor/aspex_mr_manager_interface.h"
 #include "util/compositor/event_queue.h"
+#include "util/compositor/frame_lives.h"
 #include "util/compositor/frame_state.h"
 #include "util/compositor/layer.h"
 #include "util/compositor/layer_checks.h"
@@ -457,11 +458,16 @@ public:
         return m_frameSlots[SlotIndex(source, frameIndex)];
     }
     /// For copying out: the state cannot change while the result lives, so hold no two results at once and call nothing
-    /// meanwhile. By default the current frame's state.
+    /// meanwhile. By default the current frame's state. A frame whose slot holds another frame has no state of its own
+    /// there: it reads as a frame that nothing was tracked for, never as the other frame.
     template <class StateType = State>
     LockedPtr<const StateType> GetFrameState(zdxStateSource source = zdxStateSource_Frame,
                                              int32_t frameIndex = zdxFrameIndex_Current) const {
-        return m_frameSlots[SlotIndex(source, frameIndex)].Read<StateType>();
+        LockedPtr<const StateType> state = m_frameSlots[SlotIndex(source, frameIndex)].Read<StateType>();
+        if (source == zdxStateSource_Latest || state->m_frameIndex == ResolveFrameIndex(frameIndex)) {
+            return state;
+        }
+        return UntrackedState<StateType>();
     }
     void AdvanceFrameIndex(zdxStateSource source, int32_t frameIndex);
 
@@ -526,13 +532,12 @@ public:
     bool EnqueueDestroyLayer(const int32_t* idSlot);
     /// Refuses, as `function`, a submit that the runtime may not be handed.
     zdxResult EnqueueSubmitLayer(const char* function, int32_t layerId, const QueuedSubmit& submit);
-    /// Runs the commands that are due by the end of the frame that is being ended.
+    /// Runs the commands that are due by the end of the frame that is being ended. Queued commands come due by the
+    /// count of frames that the runtime took, and not by frame index, so that "two frames later" holds whatever
+    /// indices the engine gives its frames.
     void HandleLayerCommands();
     /// Appends `submits` to `combined`, with the queued layers around them when the first one asks for that.
     void CombineLayerSubmits(std::span<const zdxLayerSubmit> submits, LayerSubmitList& combined);
-    /// Counts a frame that the runtime took. Queued commands come due by this count, and not by frame index, so that
-    /// "two frames later" holds whatever indices the engine gives its frames.
-    void CountEndedFrame() { ++m_endedFrames; }
 
     // The hidden eye layer of the oldest functions (legacy_eye_layer.cpp)
 
@@ -547,8 +552,8 @@ protected:
 
     /// -1 stands for the current frame, which is 0 until a frame has been updated.
     int32_t ResolveFrameIndex(int32_t frameIndex) const;
-    /// Starts a new frame in the slot: every member gets its default, the settings are copied afresh, and the frame
-    /// comes after every frame started before it.
+    /// Starts a new frame in the slot: every member gets its default, and the settings are copied afresh. The frame's
+    /// phase is the frame lives' to start.
     template <class StateType>
     void StartFrameState(FrameStateSlot::Writer<StateType>& frame, int32_t frameIndex) {
         const FrameSettings settings = GetFrameSettings();
@@ -557,14 +562,11 @@ protected:
             state->Reset();
             state->m_settings = settings;
             state->m_frameIndex = frameIndex;
-            state->m_sequence = NextFrameSequence();
         }
         After_PrepareFrameState();
     }
-    /// For a frame that the runtime has just counted, so that the ring's order of frames is the runtime's.
-    uint64_t NextFrameSequence() { return ++m_frameSequence; }
     /// The number that the frame being ended will have once the runtime takes it.
-    uint64_t NextEnd() const { return m_endedFrames + 1; }
+    uint64_t NextEnd() const { return m_frameLives.Ends() + 1; }
 
     struct TrackingFeature {
         /// Set by Initialize.
@@ -576,6 +578,8 @@ protected:
     /// Drops every layer and what the queue knows of them, for when their swapchains cannot outlive a session.
     void ReleaseLayers();
 
+    /// The phase of every frame in the ring, which every step of the frame loop asks and changes.
+    FrameLives m_frameLives;
     /// Behind the layer mutex.
     Guarded<LayerRegistry> m_layers;
     MaxQueue m_events;
@@ -610,6 +614,12 @@ private:
     }
 
     size_t SlotIndex(zdxStateSource source, int32_t frameIndex) const;
+    /// The state of a frame that nothing was tracked for. Made once and never changed, so it needs no lock.
+    template <class StateType>
+    static LockedPtr<const StateType> UntrackedState() {
+        static const auto* const state = new StateType();
+        return LockedPtr<const StateType>(*state);
+    }
 
     NodeFlags GetNodeFlags(zdxNode node) const;
     TrackerBlock GetTrackerBlock(int32_t tracker) const;
@@ -634,8 +644,6 @@ private:
     /// The ring, then the latest state.
     std::array<FrameStateSlot, kFrameRingSize + 1> m_frameSlots;
     std::atomic<int32_t> m_currentFrameIndex = -1;
-    std::atomic<uint64_t> m_frameSequence = 0;
-    std::atomic<uint64_t> m_endedFrames = 0;
     Guarded<FrameSettings> m_frameSettings;
 
     std::atomic<bool> m_orientationTrackingEnabled = true;

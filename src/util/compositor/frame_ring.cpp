@@ -31,7 +31,12 @@ void Compositor::PrepareFrameState(zdxStateSource source, int32_t frameIndex) {
         frameIndex = ResolveFrameIndex(frameIndex);
     }
     FrameStateSlot::Writer<> frame(GetFrameStateSlot(source, frameIndex));
-    if (frame->m_frameIndex != frameIndex) {
+    if (source == zdxStateSource_Latest) {
+        if (frame->m_frameIndex != frameIndex) {
+            StartFrameState(frame, frameIndex);
+        }
+    } else if (m_frameLives.ClaimForUpdate(frameIndex).startsNew) {
+        // A frame in flight in the slot keeps it.
         StartFrameState(frame, frameIndex);
     }
 }

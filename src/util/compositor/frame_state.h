@@ -88,15 +88,8 @@ struct FrameState {
     bool m_headPositionTracked = false;
     /// The runtime could not locate the eyes, so the head's pose says nothing.
     bool m_headLost = false;
+    /// The frame that this state was started for. Its steps are the frame lives' (frame_lives.h).
     int32_t m_frameIndex = -1;
-    /// The frame's place among all frames, in the order that they were started and then waited for at the runtime:
-    /// a later frame has a greater number. The hand-pose history walks the ring in this order.
-    uint64_t m_sequence = 0;
-    /// A begin has used the frame's wait.
-    bool m_beginFrameCalled = false;
-    bool m_waitFrameCalled = false;
-    /// The frame of this wait has ended.
-    bool m_endFrameCalled = false;
     double m_predictedDisplayTime = 0;
     FrameSettings m_settings;
 };

@@ -75,10 +75,10 @@ void LayerQueue::SplitPendingSubmits(PendingSubmitList& before, PendingSubmitLis
 
 bool Compositor::EnqueueSetupLayer(const zdxLayerDesc& desc, int32_t priority, int32_t* idSlot) {
     LayerCommand command{.type = LayerCommandType_Setup, .desc = desc, .priority = priority, .idSlot = idSlot};
-    command.dueEnd = NextEnd();
     command.desc.LayerFlags |= zdxLayerFlag_Queued;
 
     const auto queue = m_layerQueue.Lock();
+    command.dueEnd = queue->NextReachableEnd(NextEnd());
     const auto [entry, isNew] = queue->ids.emplace(idSlot, LayerQueue::kSetupFailed);
     if (isNew) {
         queue->commands.push_back(command);
@@ -105,8 +105,11 @@ zdxResult Compositor::EnqueueSubmitLayer(const char* function, int32_t layerId, 
     RETURN_IF_REFUSED(CheckQueuedSubmit(function, submit, shape ? &*shape : nullptr));
     QueuedSubmit unit = submit;
     unit.pose = NormalizeOrientation(unit.pose);
-    m_layerQueue.Lock()->commands.push_back(
-        {.type = LayerCommandType_Submit, .dueEnd = NextEnd(), .layerId = layerId, .submit = unit});
+    const auto queue = m_layerQueue.Lock();
+    queue->commands.push_back({.type = LayerCommandType_Submit,
+                               .dueEnd = queue->NextReachableEnd(NextEnd()),
+                               .layerId = layerId,
+                               .submit = unit});
     return zdxResult_Success;
 }
 
@@ -114,8 +117,8 @@ bool Compositor::EnqueueDestroyLayer(const int32_t* idSlot) {
     if (idSlot == nullptr) {
         return false;
     }
-    const uint64_t next = NextEnd();
     const auto queue = m_layerQueue.Lock();
+    const uint64_t next = queue->NextReachableEnd(NextEnd());
     const auto entry = queue->ids.extract(idSlot);
     std::erase_if(queue->commands, [&](const LayerCommand& command) { return command.idSlot == idSlot; });
 
@@ -134,6 +137,7 @@ void Compositor::HandleLayerCommands() {
     const auto queue = m_layerQueue.Lock();
     // The frame being ended is the next that the runtime will take; a failed end that is tried again is the same one.
     const uint64_t end = NextEnd();
+    queue->lastRunEnd = end;
     const auto isDue = [&](const LayerCommand& command) { return command.dueEnd <= end; };
     for (const LayerCommand& command : queue->commands) {
         if (isDue(command)) {

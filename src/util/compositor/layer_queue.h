@@ -3,6 +3,7 @@
 
 #include <zendrix/queued_layers.h>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -44,7 +45,7 @@ enum LayerCommandType : int32_t {
 struct LayerCommand {
     LayerCommandType type = LayerCommandType_Setup;
     /// The command runs at the end of frame with this number, or at the first end after it, counting the frames that
-    /// the runtime took (Compositor::CountEndedFrame), whatever their indices.
+    /// the runtime took (FrameLives::Ends), whatever their indices.
     uint64_t dueEnd = 0;
     /// All but Setup.
     int32_t layerId = 0;
@@ -77,6 +78,13 @@ struct LayerQueue {
     std::unordered_map<const int32_t*, int32_t> ids;
     /// By position: negative is drawn before the engine's own submits, positive after them.
     std::map<int64_t, PendingLayerSubmit> pending;
+    /// The number of the last end that ran the commands. An end may be under way on another thread while a command is
+    /// queued; once it has run them, the command is due at a later end, or it would come one frame early.
+    uint64_t lastRunEnd = 0;
+
+    /// The first end that a command queued now can still reach, given the number of the end that the runtime takes
+    /// next.
+    uint64_t NextReachableEnd(uint64_t nextEnd) const { return std::max(nextEnd, lastRunEnd + 1); }
 
     /// Leaves out skipped submits and kEyePosition, and orders each list by priority, the larger first.
     void SplitPendingSubmits(PendingSubmitList& before, PendingSubmitList& after) const;

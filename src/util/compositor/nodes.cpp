@@ -103,13 +103,20 @@ zdxPoseStatef Compositor::GetHandPoseStateWithLatency(int32_t frameIndex, zdxHan
         uint64_t sequence = 0;
         zdxPoseStatef poseState{};
     };
+    // A slot's place in the order counts only while it still holds the frame that it was given for.
+    const FrameLives::Order order = m_frameLives.FrameOrder();
     const auto sampleOf = [&](size_t slot) {
         const auto state = m_frameSlots[slot].Read();
-        return Sample{state->m_sequence, state->m_hands[hand].poseState};
+        const uint64_t sequence = state->m_frameIndex == order.frame[slot] ? order.sequence[slot] : 0;
+        return Sample{sequence, state->m_hands[hand].poseState};
     };
     // The frames of the ring from the asked one back, in the order that the runtime counted them, whatever their
     // indices.
-    const Sample newest = sampleOf(SlotIndex(zdxStateSource_Frame, frameIndex));
+    const size_t askedSlot = SlotIndex(zdxStateSource_Frame, frameIndex);
+    if (order.frame[askedSlot] != ResolveFrameIndex(frameIndex)) {
+        return GetFrameState(zdxStateSource_Frame, frameIndex)->m_hands[hand].poseState;
+    }
+    const Sample newest = sampleOf(askedSlot);
     const double target = newest.poseState.Time - latency;
     std::array<Sample, kFrameRingSize> samples;
     size_t count = 0;

@@ -90,9 +90,11 @@ public:
                        void* frameArgument) override;
     bool HoldsBegunFrame(int32_t frameIndex) const override;
     // The engine-OpenXR mode's wait comes in two steps, and the engine's call of the runtime between them holds nothing
-    // of the compositor's: it may wait for another thread's begin. The first answers whether the frame is tracked.
-    bool PrepareEngineFrameWait(int32_t frameIndex);
-    void RecordEngineFrameWait(int32_t frameIndex, const XrFrameState& engineFrameState);
+    // of the compositor's: it may wait for another thread's begin. The first answers what names the frame for the
+    // second, or 0 when the frame is not tracked.
+    uint64_t PrepareEngineFrameWait(int32_t frameIndex);
+    void FinishEngineFrameWait(int32_t frameIndex, uint64_t life, XrResult result,
+                               const XrFrameState& engineFrameState);
     XrResult BeginFrame_Internal(int32_t frameIndex, XrSession inSession, const XrFrameBeginInfo* inFrameBeginInfo);
     XrResult EndFrame_Internal(int32_t frameIndex, std::span<const zdxLayerSubmit> submits, XrSession inSession,
                                const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers);
@@ -412,50 +414,24 @@ private:
     void HandleSessionStateChanged(XrEventDataSessionStateChanged event);
     /// Sets the session flags and, for the library's own session, begins or ends it.
     void EnterSessionState(XrSessionState state);
-    /// Decides whether the frame reaches the runtime. If it does, the session will not stop before its end.
-    void AdmitFrame(int32_t frameIndex, FrameWriter& frame);
-    /// (frame/frame_loop.cpp) Admits the frame that a wait starts, and clears the steps of the slot's earlier frame.
-    /// `frameIndex` is resolved.
-    void StartFrameSteps(int32_t frameIndex, FrameWriter& frame);
+    /// Claims the slot for a wait of the frame (resolved), and decides in the same step whether the frame reaches the
+    /// runtime: not while the session does not run, nor while a stop waits for the frames in flight, or the session
+    /// would never get to stop.
+    FrameLives::WaitClaim ClaimForWait(int32_t frame, bool engine);
     /// (frame/frame_loop.cpp) Keeps what the wait gave in the frame state, with the eye views at its display time.
     void RecordWaitedFrame(FrameWriter& frame, const XrFrameState& frameState);
-    /// (frame/frame_loop.cpp) Whether the frame of the slot is still the runtime's (see FrameCount).
-    bool IsInFlight(const OpenXRState& state) const;
+    /// From a begin of a frame that a stop held back: the engine has moved on, so the stop need wait no longer.
     void CompleteDeferredStop();
+    /// Ends the frame that the runtime holds begun, if any, with no layers, so that no frame that the runtime began
+    /// is left open when the session ends. Only where no begin or end can run beside it.
+    void CloseRuntimeFrame();
     void LogSessionFlags() const;
 
-    /// Held while events are polled and handled, and for the two members after it. It comes after a frame slot's
-    /// writer lock, the command mutex and the session mutex, and before the composition mutex.
+    /// Held while events are polled and handled, and for the member after it. It comes after a frame slot's writer
+    /// lock, the command mutex and the session mutex, and before the composition mutex.
     std::mutex m_pollMutex;
-    int32_t m_lastWaitFrameIndex = zdxFrameIndex_Current;
-    /// A STOPPING that waits for the end of that frame.
+    /// A STOPPING that waits for the frames in flight (FrameLives::StopMustWait).
     std::optional<XrEventDataSessionStateChanged> m_deferredStop;
-
-    /// What the runtime counts of the frames. A frame is the runtime's from a wait that succeeds to its end: it is in
-    /// flight while its wait is under way, while its wait has succeeded and no later frame has been begun, and while it
-    /// is the begun frame. A begin replaces the frame begun before it, which is then discarded; an end that the
-    /// runtime took, or after which the runtime no longer holds the frame, closes it. Two frames in flight never share
-    /// a slot of the ring. Taken inside a frame slot's writer lock; nothing is called under it.
-    struct FrameCount {
-        /// Successful waits, also those that found no running session: each numbers its frame.
-        uint64_t waits = 0;
-        uint64_t begins = 0;
-        /// The begun frame: the number of its begin, 0 when no frame is begun, and what its end needs of it.
-        uint64_t begun = 0;
-        int32_t begunFrame = 0;
-        uint64_t begunWait = 0;  // the number of the begun frame's wait
-        XrTime displayTime = 0;
-        /// Its wait found no running session, so neither its begin nor its end reaches the runtime.
-        bool noOp = false;
-        /// The wait of the last frame that was begun, also once it has ended: an older wait that no begin used is
-        /// the runtime's no longer.
-        uint64_t lastBegunWait = 0;
-
-        /// Whether `frame` (resolved) is the begun one.
-        bool Begun(int32_t frame) const { return begun != 0 && begunFrame == frame; }
-        bool IsBegunWait(uint64_t wait) const { return begun != 0 && begunWait == wait; }
-    };
-    Guarded<FrameCount> m_frameCount;
     /// OpenXR has the application synchronize its calls of xrWaitFrame with each other, and those of xrBeginFrame with
     /// those of xrEndFrame. In the library's own mode, whatever threads the engine uses: the first is held around the
     /// runtime's wait, which holds nothing that a begin needs, as the runtime holds the wait until the frame before

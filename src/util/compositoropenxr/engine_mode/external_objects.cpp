@@ -82,6 +82,7 @@ void CompositorOpenXR::OnExternalSessionDestroy() {
     m_isSessionRunning = false;
     m_isSessionVisible = false;
     m_isSessionFocused = false;
+    m_frameLives.SessionStopped();
     if (m_sessionWithActionSet == m_xrSession) {
         m_sessionWithActionSet = XR_NULL_HANDLE;
     }

@@ -24,25 +24,16 @@ zdxResult ToFrameResult(XrResult result) {
 // The engine's steps of one frame come in the order wait, begin, end, and the runtime counts them: a begin uses a
 // wait that no begin has used yet, and an end closes the one frame that the runtime holds begun. The runtime blocks
 // on a wait while the frame waited for before it is not begun, and refuses a step out of order, so in the library's own
-// mode such a step is answered here without calling it. -1 stands for the current frame in every check.
+// mode such a step is answered here without calling it. Which step fits is the frame lives' to say (frame_lives.h);
+// -1 stands for the current frame in every check.
 
-/// The slot holds the wait of this frame, and not that of an earlier frame of the index or of one 64 away.
-bool Holds(const OpenXRFrameState& state, int32_t frame) {
-    return state.m_waitedFrame == frame;
-}
-
-/// A frame that the wait found without a running session does nothing, in any order.
-bool IsNoOpFrame(const OpenXRFrameState& state) {
-    return !state.m_sessionRunning;
-}
-
-/// The answer to a begin or an end out of order: the older calls leave a frame that was not waited for alone, as it is
-/// neither begun nor ended nor shown; the current ones are refused. `step` is "begun" or "ended".
-FrameStepAnswer RefuseStep(bool older, int32_t frameIndex, const char* step) {
+/// The answer to a begin or an end out of order: the older calls leave the frame alone, as it is neither begun nor
+/// ended nor shown; the current ones are refused. `step` is "begun" or "ended".
+FrameStepAnswer RefuseStep(bool older, int32_t frameIndex, const char* step, FramePhase phase) {
     if (older) {
         return {.own = Own::LeftAlone};
     }
-    LOG_ERROR("Frame %d is %s before its wait, or a second time", frameIndex, step);
+    LOG_ERROR("Frame %d cannot be %s: it is %s; refused", frameIndex, step, ToString(phase));
     return {.own = Own::Refused};
 }
 
@@ -55,11 +46,15 @@ zdxResult ToOwnResult(FrameStepAnswer answer) {
     return ToFrameResult(answer.result);
 }
 
-/// After such a failure of xrEndFrame the runtime no longer holds the frame begun, so it cannot be ended again. After
-/// any other failure it still does, and the engine may try the end again.
-bool RuntimeDroppedFrame(XrResult result) {
-    return result == XR_ERROR_SESSION_LOST || result == XR_ERROR_SESSION_NOT_RUNNING ||
-           result == XR_ERROR_INSTANCE_LOST;
+/// After such a failure the runtime no longer holds the frame, so it cannot be begun or ended again. After any other
+/// failure it still holds what it held, and the engine may try the step again.
+RuntimeAnswer ToRuntimeAnswer(XrResult result) {
+    if (XR_SUCCEEDED(result)) {
+        return RuntimeAnswer::Took;
+    }
+    const bool dropped =
+        result == XR_ERROR_SESSION_LOST || result == XR_ERROR_SESSION_NOT_RUNNING || result == XR_ERROR_INSTANCE_LOST;
+    return dropped ? RuntimeAnswer::Dropped : RuntimeAnswer::Failed;
 }
 
 /// In the engine-OpenXR mode the session and its frames are the engine's, and the library's own frame calls have no
@@ -68,26 +63,34 @@ XrResult WithoutSession(const char* callText) {
     return CheckXrCall(XR_ERROR_HANDLE_INVALID, &LogXrCallFailure, callText, __FILE__, __LINE__);
 }
 
+/// Reports a wait's answer to the frame lives, also when the wait ends without one, so that no frame is left waiting.
+class WaitReport {
+public:
+    WaitReport(FrameLives& lives, int32_t frame, uint64_t life) : m_lives(lives), m_frame(frame), m_life(life) {}
+    WaitReport(const WaitReport&) = delete;
+    WaitReport& operator=(const WaitReport&) = delete;
+    ~WaitReport() {
+        if (!m_reported) {
+            m_lives.WaitDone(m_frame, m_life, RuntimeAnswer::Failed);
+        }
+    }
+
+    void operator()(XrResult result) {
+        m_lives.WaitDone(m_frame, m_life, ToRuntimeAnswer(result));
+        m_reported = true;
+    }
+
+private:
+    FrameLives& m_lives;
+    int32_t m_frame;
+    uint64_t m_life;
+    bool m_reported = false;
+};
+
 }  // namespace
 
 bool CompositorOpenXR::HoldsBegunFrame(int32_t frameIndex) const {
-    return !m_useExternalXrObjects && m_frameCount.Lock()->Begun(ResolveFrameIndex(frameIndex));
-}
-
-bool CompositorOpenXR::IsInFlight(const OpenXRState& state) const {
-    if (state.m_waitUnderWay) {
-        return true;
-    }
-    if (state.m_waitNumber == 0 || state.m_endFrameCalled) {
-        return false;
-    }
-    const auto count = m_frameCount.Lock();
-    if (state.m_beginFrameCalled) {
-        return count->IsBegunWait(state.m_waitNumber);
-    }
-    // A wait of the runtime's that no begin used is the runtime's until a later frame is begun. One that found no
-    // running session holds nothing, and the next wait may take its place.
-    return state.m_waitFrameCalled && state.m_waitNumber > count->lastBegunWait;
+    return !m_useExternalXrObjects && m_frameLives.HoldsBegun(ResolveFrameIndex(frameIndex));
 }
 
 zdxResult CompositorOpenXR::WaitToBeginFrame(int32_t frameIndex) {
@@ -143,32 +146,25 @@ FrameStepAnswer CompositorOpenXR::WaitStep(int32_t frameIndex) {
     PollXrEvents();
     const int32_t frame = ResolveFrameIndex(frameIndex);
     FrameStateSlot& slotOfFrame = GetFrameStateSlot(zdxStateSource_Frame, frame);
+    FrameLives::WaitClaim claim;
     {
         // The check and the claim are one step, so that of two waits for one slot only one gets it. The frame in
         // flight keeps its slot, with its own views and display time, to its end.
         FrameWriter slot(slotOfFrame);
-        if (IsInFlight(*slot)) {
+        claim = ClaimForWait(frame, false);
+        if (claim.verdict == Verdict::Refuse) {
             LOG_ERROR("Frame %d is waited for while frame %d, in its slot of the ring, is in flight; refused",
-                      frameIndex, slot->m_waitedFrame);
+                      frameIndex, claim.inFlight);
             return {.own = Own::Refused};
         }
-        // A new frame, with the settings of now, unless the slot was prepared for it by an update and no more.
-        if (slot->m_frameIndex != frame || slot->m_waitNumber != 0) {
+        if (claim.startsNew) {
             StartFrameState(slot, frame);
         }
-        StartFrameSteps(frame, slot);
-        if (!slot->m_sessionRunning) {
-            const uint64_t waitNumber = ++m_frameCount.Lock()->waits;
-            slot.Edit()->m_waitNumber = waitNumber;
+        if (claim.verdict == Verdict::Skip) {
             return {};
         }
-        slot.Edit()->m_waitUnderWay = true;
     }
-    // However the wait ends, so does the claim: a slot left under way would refuse every later wait.
-    struct EndClaim {
-        FrameStateSlot& slot;
-        ~EndClaim() { FrameWriter(slot).Edit()->m_waitUnderWay = false; }
-    } const endClaim{slotOfFrame};
+    WaitReport report(m_frameLives, frame, claim.life);
     const std::lock_guard waits(m_waitMutex);
     XrFrameState frameState{XR_TYPE_FRAME_STATE};
     const XrResult result = CHECK_XR(xrWaitFrame(m_xrSession, nullptr, &frameState));
@@ -176,56 +172,46 @@ FrameStepAnswer CompositorOpenXR::WaitStep(int32_t frameIndex) {
     if (XR_SUCCEEDED(result)) {
         RecordWaitedFrame(slot, frameState);
     }
+    report(result);
     return {result};
 }
 
-bool CompositorOpenXR::PrepareEngineFrameWait(int32_t frameIndex) {
+uint64_t CompositorOpenXR::PrepareEngineFrameWait(int32_t frameIndex) {
     const ProfilerScope scope("CompositorOpenXR::WaitToBeginFrame", frameIndex);
     PollXrEvents();
-    PrepareFrameState(zdxStateSource_Frame, frameIndex);
-    FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
-    StartFrameSteps(frameIndex, frame);
-    return frame->m_sessionRunning;
+    FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
+    const FrameLives::WaitClaim claim = ClaimForWait(frameIndex, true);
+    if (claim.startsNew) {
+        StartFrameState(slot, frameIndex);
+    }
+    return claim.verdict == Verdict::CallRuntime ? claim.life : 0;
 }
 
-void CompositorOpenXR::RecordEngineFrameWait(int32_t frameIndex, const XrFrameState& engineFrameState) {
-    FrameWriter frame(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
+void CompositorOpenXR::FinishEngineFrameWait(int32_t frameIndex, uint64_t life, XrResult result,
+                                             const XrFrameState& engineFrameState) {
+    FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frameIndex));
     // Another compositor may have taken the prepared one's place meanwhile.
-    if (!Holds(*frame, frameIndex) || IsNoOpFrame(*frame) || frame->m_waitFrameCalled) {
+    if (m_frameLives.PhaseOf(frameIndex) != FramePhase::Waiting) {
         return;
     }
-    XrFrameState frameState = engineFrameState;
-    frameState.next = nullptr;  // the engine's chain does not outlive its call
-    RecordWaitedFrame(frame, frameState);
-}
-
-void CompositorOpenXR::StartFrameSteps(int32_t frameIndex, FrameWriter& frame) {
-    AdmitFrame(frameIndex, frame);
-    // What the slot holds from an earlier wait does not count. Until this one succeeds, there is nothing for a begin
-    // to use.
-    const auto state = frame.Edit();
-    state->m_waitedFrame = frameIndex;
-    state->m_waitNumber = 0;
-    state->m_waitFrameCalled = false;
-    state->m_beginFrameCalled = false;
-    state->m_endFrameCalled = false;
+    if (XR_SUCCEEDED(result)) {
+        XrFrameState frameState = engineFrameState;
+        frameState.next = nullptr;  // the engine's chain does not outlive its call
+        RecordWaitedFrame(slot, frameState);
+    }
+    m_frameLives.WaitDone(frameIndex, life, ToRuntimeAnswer(result));
 }
 
 void CompositorOpenXR::RecordWaitedFrame(FrameWriter& frame, const XrFrameState& frameState) {
     XrViewState viewState;
     EyeViews views;
     CHECK_XR_STEP(LocateEyeViewsInternal(frameState.predictedDisplayTime, viewState, views));
-    const uint64_t waitNumber = ++m_frameCount.Lock()->waits;
-    const uint64_t sequence = NextFrameSequence();
     {
         const auto state = frame.Edit();
         state->m_xrFrameState = frameState;
         state->m_xrViewState = viewState;
         state->m_xrViews = views;
         state->m_predictedDisplayTime = ToSeconds(frameState.predictedDisplayTime);
-        state->m_waitFrameCalled = true;
-        state->m_waitNumber = waitNumber;
-        state->m_sequence = sequence;
     }
     ApplyRequestedColorSpace();
 }
@@ -237,50 +223,45 @@ FrameStepAnswer CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller
     // The end of the frame before, which may be under way on another thread, reaches the runtime first.
     const auto order = OrderBeginsAndEnds(caller);
     FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
-    if (slot->m_heldBack) {
-        // The engine has moved on, so if the frame that the stop waits for has not ended by now, it never will.
+    const FrameLives::StepCheck check = m_frameLives.CheckBegin(frame);
+    if (check.heldBack) {
+        // The engine has moved on, so if the frames that the stop waits for have not ended by now, they never will.
         CompleteDeferredStop();
     }
-    // A wait that failed leaves the frame here unbegun; its begin fails below.
-    if (caller != FrameCaller::Engine && (!Holds(*slot, frame) || slot->m_beginFrameCalled || slot->m_waitUnderWay)) {
-        return RefuseStep(caller == FrameCaller::Older, frameIndex, "begun");
-    }
-    XrResult result = XR_SUCCESS;
-    const bool noOp = IsNoOpFrame(*slot) || !IsSessionRunning();
-    if (noOp) {
-        if (m_useExternalXrObjects) {
-            result = CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo));
+    const XrTime displayTime = slot->m_xrFrameState.predictedDisplayTime;
+    const bool tracked = check.verdict == Verdict::CallRuntime && IsSessionRunning();
+    if (caller == FrameCaller::Engine) {
+        // The engine's begin reaches the runtime as the engine made it; the library follows what it did.
+        const XrResult result = CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo));
+        if (XR_SUCCEEDED(result) && tracked) {
+            AcquireLayerImages();
         }
-    } else if (!slot->m_waitFrameCalled) {
-        LOG_DEBUG("CompositorOpenXR::BeginFrame() failed - !m_waitFrameCalled");
-        return {XR_ERROR_CALL_ORDER_INVALID};
-    } else if (caller != FrameCaller::Engine && !IsInFlight(*slot)) {
-        // A later frame has been begun since this wait, and the runtime has no wait left for this begin.
-        return RefuseStep(caller == FrameCaller::Older, frameIndex, "begun");
-    } else {
-        result = m_useExternalXrObjects ? CHECK_XR(xrBeginFrame(inSession, inFrameBeginInfo))
-                                        : CHECK_XR(xrBeginFrame(m_xrSession, nullptr));
-        if (XR_FAILED(result)) {
-            LOG_DEBUG("CompositorOpenXR::BeginFrame() failed: %d", result);
-            return {result};
-        }
-        AcquireLayerImages();
-    }
-    if (XR_FAILED(result)) {
+        m_frameLives.BeginDone(frame, tracked ? check.life : 0, ToRuntimeAnswer(result), true, displayTime);
         return {result};
     }
-    {
-        // A frame that the runtime held begun until now is discarded by this begin.
-        const auto count = m_frameCount.Lock();
-        count->begun = ++count->begins;
-        count->begunFrame = frame;
-        count->begunWait = slot->m_waitNumber;
-        count->lastBegunWait = std::max(count->lastBegunWait, slot->m_waitNumber);
-        count->displayTime = slot->m_xrFrameState.predictedDisplayTime;
-        count->noOp = noOp;
+    switch (check.verdict) {
+        case Verdict::Refuse:
+            return RefuseStep(caller == FrameCaller::Older, frameIndex, "begun", m_frameLives.PhaseOf(frame));
+        case Verdict::WaitFailed:
+            LOG_DEBUG("CompositorOpenXR::BeginFrame() failed - !m_waitFrameCalled");
+            return {XR_ERROR_CALL_ORDER_INVALID};
+        case Verdict::Skip:
+        case Verdict::CallRuntime: break;
     }
-    slot.Edit()->m_beginFrameCalled = true;
-    return {noOp ? result : XR_SUCCESS};
+    if (!tracked) {
+        m_frameLives.BeginDone(frame, check.life, RuntimeAnswer::Took, false, displayTime);
+        return {};
+    }
+    const XrResult result = CHECK_XR(xrBeginFrame(m_xrSession, nullptr));
+    if (XR_FAILED(result)) {
+        LOG_DEBUG("CompositorOpenXR::BeginFrame() failed: %d", result);
+        m_frameLives.BeginDone(frame, check.life, ToRuntimeAnswer(result), true, displayTime);
+        return {result};
+    }
+    AcquireLayerImages();
+    // A frame that the runtime held begun until now is discarded by this begin.
+    m_frameLives.BeginDone(frame, check.life, RuntimeAnswer::Took, true, displayTime);
+    return {XR_SUCCESS};
 }
 
 void CompositorOpenXR::AcquireLayerImages() {
@@ -295,53 +276,36 @@ FrameStepAnswer CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller c
                                                const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers,
                                                bool* taken) {
     const ProfilerScope scope("CompositorOpenXR::EndFrame", frameIndex);
-    if (!m_useExternalXrObjects && submits.empty()) {
-        LOG_ERROR_ONCE("CompositorOpenXR::EndFrame() - no layerSubmits");
-        return {XR_ERROR_VALIDATION_FAILURE};
-    }
     const int32_t frame = ResolveFrameIndex(frameIndex);
     // A begin of the next frame, on another thread, waits for this end.
     const auto order = OrderBeginsAndEnds(caller);
     FrameWriter slot(GetFrameStateSlot(zdxStateSource_Frame, frame));
-    const FrameCount count = m_frameCount.Load();
-    // An end of a frame that the runtime does not hold begun (never begun, ended already, or replaced by the next
-    // frame's begin) would end the runtime's next frame with this one's layers.
-    const bool begun = count.Begun(frame);
-    if (caller != FrameCaller::Engine && !begun) {
-        return RefuseStep(caller == FrameCaller::Older, frameIndex, "ended");
+    // An end of a frame that is not the begun one (never begun, ended already, or replaced by the next frame's begin)
+    // would end the runtime's next frame with this one's layers.
+    const FrameLives::StepCheck check = m_frameLives.CheckEnd(frame);
+    if (caller != FrameCaller::Engine && check.verdict == Verdict::Refuse) {
+        return RefuseStep(caller == FrameCaller::Older, frameIndex, "ended", m_frameLives.PhaseOf(frame));
     }
-    // In the engine-OpenXR mode the slot may hold a later frame of the engine's by now, whose end this is not.
-    const bool ownWait = begun && slot->m_waitNumber == count.begunWait;
-    const auto close = [&] {
-        if (begun) {
-            const auto now = m_frameCount.Lock();
-            if (now->begun == count.begun) {
-                now->begun = 0;
-            }
-        }
-        if (ownWait) {
-            slot.Edit()->m_endFrameCalled = true;
-        }
-    };
-    if ((begun ? count.noOp : IsNoOpFrame(*slot)) || !IsSessionRunning()) {
-        close();
+    if (!m_useExternalXrObjects && submits.empty()) {
+        // Nothing reached the runtime, which holds the frame begun still: the end may be tried again, and the next
+        // wait of the slot gives the frame up.
+        LOG_ERROR_ONCE("CompositorOpenXR::EndFrame() - no layerSubmits");
+        m_frameLives.EndNotTried(frame, check.life);
+        return {XR_ERROR_VALIDATION_FAILURE};
+    }
+    if (check.verdict != Verdict::CallRuntime || !IsSessionRunning()) {
+        // A frame that does not reach the runtime, or one of the engine's that the library does not hold: the engine's
+        // end goes to the runtime as the engine made it.
+        m_frameLives.EndDone(frame, check.life, RuntimeAnswer::Took, false);
         return {m_useExternalXrObjects ? CHECK_XR(xrEndFrame(inSession, inFrameEndInfo)) : XR_SUCCESS};
-    }
-    if (!begun) {
-        return {XR_ERROR_CALL_ORDER_INVALID};
     }
 
     LayerSubmitList combined;
     CombineLayerSubmits(submits, combined);
     bool frameTaken = false;
-    const XrResult result = SubmitFrame(combined, engineLayers, *slot, count.displayTime, frameTaken);
-    if (frameTaken) {
-        CountEndedFrame();
-    }
+    const XrResult result = SubmitFrame(combined, engineLayers, *slot, check.displayTime, frameTaken);
     // A frame that the runtime still holds begun stays so, and its end may be tried again.
-    if (frameTaken || RuntimeDroppedFrame(result)) {
-        close();
-    }
+    m_frameLives.EndDone(frame, check.life, frameTaken ? RuntimeAnswer::Took : ToRuntimeAnswer(result), true);
     if (taken != nullptr) {
         *taken = frameTaken;
     }

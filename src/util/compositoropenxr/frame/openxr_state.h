@@ -20,17 +20,10 @@ struct OpenXRFrameState : FrameState {
     XrFrameState m_xrFrameState{XR_TYPE_FRAME_STATE};
     XrViewState m_xrViewState{XR_TYPE_VIEW_STATE};
     EyeViews m_xrViews = kBlankEyeViews;
-    /// As the frame's wait found it. Without it the frame's begin and end do nothing.
-    bool m_sessionRunning = false;
-    /// The wait kept this frame from the runtime because the session is about to stop.
-    bool m_heldBack = false;
     bool m_actionsSynced = false;
-    /// The frame that the slot's wait was for, with -1 resolved to the frame that it stood for then.
-    int32_t m_waitedFrame = -1;
-    /// A wait has claimed the slot for its frame and is at the runtime, without the slot's lock.
-    bool m_waitUnderWay = false;
-    /// Which of the successful waits this is, in the order that they succeeded; 0 until the wait has succeeded.
-    uint64_t m_waitNumber = 0;
+
+    /// The runtime's wait gave the frame its display time. Frames that were not waited for at the runtime have none.
+    bool HasDisplayTime() const { return m_xrFrameState.predictedDisplayTime != 0; }
 };
 
 /// What a frame step answers: the runtime's result, unless the library answered the step itself, without calling the

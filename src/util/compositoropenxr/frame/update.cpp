@@ -30,24 +30,26 @@ zdxResult CompositorOpenXR::Update(zdxStateSource source, int32_t frameIndex, do
     {
         FrameWriter frame(GetFrameStateSlot(source, frameIndex));
         if (source != zdxStateSource_Latest) {
-            // Another frame keeps its slot to its end, with its own tracking; this one has none to be kept in.
+            // Another frame keeps its slot to its end, with its own tracking; this one has none to be kept in. So does
+            // the frame in flight when this one's wait was refused: the update is for the refused frame.
             const int32_t index = ResolveFrameIndex(frameIndex);
-            if (frame->m_frameIndex != index) {
-                if (IsInFlight(*frame)) {
-                    LOG_ERROR("Frame %d is updated while frame %d, in its slot of the ring, is in flight; refused",
-                              frameIndex, frame->m_waitedFrame);
-                    return zdxResult_WrongState;
-                }
+            const FrameLives::UpdateClaim claim = m_frameLives.ClaimForUpdate(index);
+            if (claim.refused) {
+                LOG_ERROR("Frame %d is updated while frame %d, in its slot of the ring, is in flight; refused",
+                          frameIndex, claim.inFlight);
+                return zdxResult_WrongState;
+            }
+            if (claim.startsNew) {
                 StartFrameState(frame, index);
             }
-        }
-        if (frame->m_heldBack) {
-            return zdxResult_Success;  // the session is as good as stopped
+            if (claim.heldBack) {
+                return zdxResult_Success;  // the session is as good as stopped
+            }
         }
         // Readers go on seeing the old state while the runtime is asked, and then the new one all at once.
         OpenXRState state = *frame;
         XrTime displayTime = state.m_xrFrameState.predictedDisplayTime;
-        if (!state.m_waitFrameCalled) {
+        if (!state.HasDisplayTime()) {
             LOG_INFO("Warning : CompositorOpenXR::Update called for frame %d outside of frame bounds", frameIndex);
             displayTime = kFallbackDisplayTime;
         }

@@ -79,9 +79,8 @@ void CompositorOpenXR::HandleSessionStateChanged(XrEventDataSessionStateChanged 
     }
     if (event.state == XR_SESSION_STATE_STOPPING) {
         m_deferredStop.reset();
-        // The frame in flight is shown first. Copied out, as the copy lock is taken with no other.
-        const OpenXRState last = *GetFrameState<OpenXRState>(zdxStateSource_Frame, m_lastWaitFrameIndex);
-        if (m_isSessionRunning && IsInFlight(last)) {
+        // The frames in flight are shown first, whichever slot they are in and whichever thread ends them.
+        if (m_isSessionRunning && m_frameLives.StopMustWait()) {
             m_deferredStop = event;
             LogSessionFlags();
             return;
@@ -114,6 +113,8 @@ void CompositorOpenXR::EnterSessionState(XrSessionState state) {
             } else if (!m_useExternalXrObjects) {
                 CHECK_XR_ERROR(xrEndSession(m_xrSession));
             }
+            // The runtime has let go of every frame of the session, and the steps of those left do nothing.
+            m_frameLives.SessionStopped();
             break;
         case XR_SESSION_STATE_LOSS_PENDING:
         case XR_SESSION_STATE_EXITING: m_shouldQuit = true; break;
@@ -129,22 +130,34 @@ void CompositorOpenXR::LogSessionFlags() const {
 
 // An engine that waits for each frame before it has ended the one before always has a frame in flight. If new frames
 // were still admitted once the runtime has asked to stop, the session would never get to stop.
-void CompositorOpenXR::AdmitFrame(int32_t frameIndex, FrameWriter& frame) {
+FrameLives::WaitClaim CompositorOpenXR::ClaimForWait(int32_t frame, bool engine) {
     const std::lock_guard lock(m_pollMutex);
-    const auto state = frame.Edit();
-    state->m_heldBack = m_deferredStop.has_value();
-    state->m_sessionRunning = IsSessionRunning() && !state->m_heldBack;
-    if (state->m_sessionRunning) {
-        m_lastWaitFrameIndex = frameIndex;
-    }
+    const Reach reach = !IsSessionRunning() ? Reach::NoSession : m_deferredStop ? Reach::HeldBack : Reach::Runtime;
+    return m_frameLives.ClaimForWait(frame, reach, engine);
 }
 
 void CompositorOpenXR::CompleteDeferredStop() {
     const std::lock_guard lock(m_pollMutex);
-    if (m_deferredStop) {
-        m_deferredStop.reset();
-        EnterSessionState(XR_SESSION_STATE_STOPPING);
+    // A wait that is at the runtime comes back first: the runtime's wait may not run beside the end of its session.
+    if (!m_deferredStop || m_frameLives.WaitUnderWay()) {
+        return;
     }
+    CloseRuntimeFrame();
+    m_deferredStop.reset();
+    EnterSessionState(XR_SESSION_STATE_STOPPING);
+}
+
+void CompositorOpenXR::CloseRuntimeFrame() {
+    const std::optional<FrameLives::RuntimeFrame> begun = m_frameLives.RuntimeBegun();
+    if (!begun) {
+        return;
+    }
+    const XrFrameEndInfo frameEndInfo{.type = XR_TYPE_FRAME_END_INFO,
+                                      .displayTime = begun->displayTime,
+                                      .environmentBlendMode = m_environmentBlendMode};
+    CHECK_XR(xrEndFrame(m_xrSession, &frameEndInfo));
+    // However the runtime answered, the engine's end of the frame would now end another one.
+    m_frameLives.RuntimeFrameClosed(begun->life);
 }
 
 }  // namespace Yot::Util

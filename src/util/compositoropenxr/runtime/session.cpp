@@ -50,6 +50,11 @@ void CompositorOpenXR::DestroyXrSession() {
     if (m_xrSession == XR_NULL_HANDLE) {
         return;
     }
+    // A frame that the engine began and will not end now is ended first, as long as the runtime still runs the
+    // session. The engine's own session and frames are the engine's.
+    if (!m_useExternalXrObjects && IsSessionRunning() && m_sessionState != XR_SESSION_STATE_LOSS_PENDING) {
+        CloseRuntimeFrame();
+    }
     ReleaseLayers();
     if (const auto manager = GetPassthroughManager()) {
         manager->OnVrModeLeave();
@@ -80,6 +85,7 @@ void CompositorOpenXR::DestroyXrSession() {
     }
     m_xrSession = XR_NULL_HANDLE;
     m_isSessionRunning = false;
+    m_frameLives.SessionStopped();
 }
 
 XrSpace CompositorOpenXR::CreateReferenceSpace(XrReferenceSpaceType type, XrCallText callText) const {

@@ -42,7 +42,7 @@ double CompositorOpenXR::GetTimeInSeconds() const {
 
 std::optional<XrTime> CompositorOpenXR::GetPredictedDisplayXrTime() const {
     const auto state = GetFrameState<OpenXRState>();
-    return state->m_sessionRunning ? std::optional(state->m_xrFrameState.predictedDisplayTime) : std::nullopt;
+    return state->HasDisplayTime() ? std::optional(state->m_xrFrameState.predictedDisplayTime) : std::nullopt;
 }
 
 zdxResult CompositorOpenXR::GetLocalTrackingSpaceRecenterCount(int32_t* count) const {
