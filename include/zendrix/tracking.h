@@ -60,8 +60,9 @@ ZDX_API zdxResult zdx_GetNodePositionValid(zdxNode node, zdxBool* valid);
 // `tracked` is false (0; any other value is true).
 ZDX_API zdxResult zdx_SetNodePositionTracked2(zdxNode node, zdxBool tracked);
 
-// A node's pose and motion; the default pose state for an unknown node. The head and the centre eye lie midway between
-// the eyes. The raw variant leaves out the head-pose modifier.
+// A node's pose and motion; the default pose state for an unknown node, and for a frame whose slot of the ring holds
+// another frame (frame.h). The head and the centre eye lie midway between the eyes. The raw variant leaves out the
+// head-pose modifier.
 ZDX_API zdxResult zdx_GetNodePoseState3(zdxStateSource stateSource, int32_t frameIndex, zdxNode node,
                                         zdxPoseStatef* poseState);
 ZDX_API zdxResult zdx_GetNodePoseStateRaw(zdxStateSource stateSource, int32_t frameIndex, zdxNode node,

@@ -1,8 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <future>
-#include <latch>
+#include <mutex>
 #include <thread>
 
 #include "support/fixture.h"
@@ -840,13 +841,33 @@ protected:
         std::chrono::steady_clock::duration took;
     };
 
+    // Lets threads go once all of them have come. Not std::latch: on the Windows build, libstdc++ makes it of atomic
+    // waits without a futex, and under Wine a thread now and then sleeps through the wake-up and never starts.
+    class StartGate {
+    public:
+        explicit StartGate(size_t count) : m_count(count) {}
+
+        void ArriveAndWait() {
+            std::unique_lock lock(m_mutex);
+            if (--m_count == 0) {
+                m_open.notify_all();
+            }
+            m_open.wait(lock, [this] { return m_count == 0; });
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_open;
+        size_t m_count;
+    };
+
     // Waits for each of the frames on a thread of its own, all at once.
     static std::vector<std::future<Waited>> WaitAtOnce(const std::vector<int32_t>& indices) {
-        auto start = std::make_shared<std::latch>(static_cast<ptrdiff_t>(indices.size()));
+        auto start = std::make_shared<StartGate>(indices.size());
         std::vector<std::future<Waited>> waits;
         for (const int32_t index : indices) {
             waits.push_back(std::async(std::launch::async, [index, start] {
-                start->arrive_and_wait();
+                start->ArriveAndWait();
                 const auto begun = std::chrono::steady_clock::now();
                 const zdxResult result = zdx_WaitToBeginFrame(index);
                 return Waited{index, result, std::chrono::steady_clock::now() - begun};

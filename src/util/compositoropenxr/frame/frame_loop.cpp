@@ -1,8 +1,6 @@
 // Wait, begin and end. A frame is the runtime's from a wait that succeeds to its end, and its slot of the ring is its
 // own meanwhile. Each step holds its slot's writer lock, but for the runtime's wait, which holds no slot: the runtime
 // may hold it until the frame before is begun.
-#include <algorithm>
-
 #include "util/compositoropenxr/frame/frame_layers.h"
 #include "util/compositoropenxr/frame/layer.h"
 #include "util/compositoropenxr/frame/record_checks.h"
