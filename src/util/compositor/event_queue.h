@@ -14,10 +14,10 @@ class MaxQueue {
 public:
     static constexpr int kCapacity = 64;
 
-    /// `record` is one of the zdxEvent*_ records. When the queue is full, the oldest record that hands the engine
-    /// nothing that it has no other way to get makes room, which may be `record` itself; only when every one of them
-    /// hands over something (a new anchor's space, a query's waiting results) does the oldest of all go. The first drop
-    /// after the queue was last empty is logged, and the number dropped when it is polled empty again.
+    /// `record` is one of the zdxEvent*_ records. When the queue is full, the oldest record that hands over nothing
+    /// makes room, which may be `record` itself. A record hands over what the engine learns of through it alone: a new
+    /// anchor's space, or the spaces that a query found. Only when every record does so does the oldest of all go. The
+    /// first drop after the queue was last empty is logged, and the number dropped when it is polled empty again.
     void Push(std::shared_ptr<const void> record);
 
     /// Moves the oldest record into `buffer`; zdxResult_NoEvent when there is none.
