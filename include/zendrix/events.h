@@ -1,6 +1,13 @@
 // Events: refresh-rate changes, the outcomes of asynchronous space requests, and virtual-keyboard input.
 //
-// The frame calls collect events into a queue of 64, which drops its oldest when it is full; poll it empty every frame.
+// The frame calls collect events into a queue of 64; poll it empty every frame. When it is full, the oldest event that
+// hands over nothing makes room, which may be the new one. A SpatialAnchorCreateComplete with its new space and a
+// SpaceQueryResults, through which alone the engine learns of those spaces, are kept while any other kind is queued.
+// Only when all 64 are such events does a new one push out the oldest: the engine is not told of that anchor or of
+// that query's results, and their spaces stay with the runtime until the session ends. The first drop is logged, and
+// how many were dropped when the queue is next polled empty: a queue that stays full is logged once, not every frame.
+// In the engine-OpenXR mode the events arrive through the engine's own poll of OpenXR; those still queued when the
+// engine destroys its session, or makes the next one, are dropped with it, as are the spaces and requests they name.
 //
 // How a record lies in zdxEventDataBuffer
 //   - Records without a Padding0 field start at the buffer's first byte, exactly as declared.

@@ -70,8 +70,10 @@ ZDX_API zdxResult zdx_ShutdownMixedReality(void);
 // Whether the list exists.
 ZDX_API zdxBool zdx_GetMixedRealityInitialized(void);
 
-// Reads the runtime's cameras anew; does nothing without a session or when the runtime lacks the feature. WrongState:
-// no compositor. OperationFailed: the runtime failed, and the list stays as it was.
+// Reads the runtime's cameras anew; does nothing without a session or when the runtime lacks the feature. Of a rig of
+// more than zdxCamera_MaxCount cameras, the list holds the first zdxCamera_MaxCount in the runtime's order, and the
+// list's first such update logs that the others are left out. WrongState: no compositor. OperationFailed: the runtime
+// failed, and the list stays as it was.
 ZDX_API zdxResult zdx_UpdateExternalCamera(void);
 
 // A camera of the engine's own, which is camera 0 for as long as the runtime reports none. Names are cut to fit.

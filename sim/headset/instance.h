@@ -26,6 +26,9 @@ struct InstanceLimit {
     bool allowsSeveral = false;
 };
 
+// The headset's own xrGetInstanceProcAddr, for a test that goes past the loader, which takes one instance at a time.
+PFN_xrGetInstanceProcAddr RuntimeResolver();
+
 // The instance that is served, or null.
 Instance* ServedInstance();
 

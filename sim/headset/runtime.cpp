@@ -52,6 +52,11 @@ XrResult XRAPI_CALL GetInstanceProcAddr(XrInstance instance, const char* name, P
 }
 
 }  // namespace
+
+PFN_xrGetInstanceProcAddr RuntimeResolver() {
+    return &GetInstanceProcAddr;
+}
+
 }  // namespace Sim
 
 extern "C" XrResult XRAPI_CALL xrNegotiateLoaderRuntimeInterface(const void* loaderInfo, void* runtimeRequest) {

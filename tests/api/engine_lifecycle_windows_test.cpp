@@ -70,6 +70,13 @@ protected:
         m_log.Clear();
     }
 
+    // Asks for an anchor 1 m ahead; the engine's next poll hands its completion over.
+    static void RequestAnchor() {
+        const zdxSpatialAnchorCreateInfo info{zdxReferenceSpaceType_Local, {{0, 0, 0, 1}, {0, 0, -1}}, 1000.5};
+        uint64_t request = 0;
+        MUST_SUCCEED(zdx_CreateSpatialAnchor(&info, &request));
+    }
+
     int32_t m_layerId = 0;
     float m_trigger = 0;
 };
@@ -383,9 +390,7 @@ TEST_F(EngineLifecycle, ASpaceOfTheEnginesLastSessionIsNotTakenForAlive) {
     StartEngine();
     for (const bool reported : {true, false}) {
         SCOPED_TRACE(reported ? "the end of the session reported" : "a new session without a report of the end");
-        const zdxSpatialAnchorCreateInfo info{zdxReferenceSpaceType_Local, {{0, 0, 0, 1}, {0, 0, -1}}, 1000.5};
-        uint64_t request = 0;
-        ASSERT_EQ(zdx_CreateSpatialAnchor(&info, &request), zdxResult_Success);
+        RequestAnchor();
         RunEngineFrame();
         uint64_t space = 0;
         for (const Support::Event& event : PollEvents()) {
@@ -422,6 +427,23 @@ TEST_F(EngineLifecycle, ASpaceQueryOfTheEnginesLastSessionIsRefusedInTheNext) {
         EXPECT_EQ(zdx_RetrieveSpaceQueryResults(&request, 0, &count, nullptr), zdxResult_InvalidArgument);
         EXPECT_EQ(Sim::CallCount("xrRetrieveSpaceQueryResultsZQ"), 0u);
         EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "zdx_RetrieveSpaceQueryResults: invalid requestId"), 1);
+        ExpectNoDeadHandleUsed();
+    }
+}
+
+// The events that wait for the engine tell of its session: of spaces and requests that end with it.
+TEST_F(EngineLifecycle, EventsOfTheEnginesLastSessionAreNotHandedOutInTheNext) {
+    StartEngine();
+    for (const bool reported : {true, false}) {
+        SCOPED_TRACE(reported ? "the end of the session reported" : "a new session without a report of the end");
+        RequestAnchor();
+        const zdxSpaceQueryInfo query{.MaxQuerySpaces = 100, .Timeout = 0.25};
+        uint64_t request = 0;
+        ASSERT_EQ(zdx_QuerySpaces(&query, &request), zdxResult_Success);
+        RunEngineFrame();  // the engine's poll hands their completions over
+
+        StartNextSession(reported);
+        EXPECT_THAT(PollEvents(), IsEmpty());
         ExpectNoDeadHandleUsed();
     }
 }

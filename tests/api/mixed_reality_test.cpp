@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 
 #include "sim/headset/external_cameras.h"
 #include "support/fixture.h"
@@ -141,16 +142,47 @@ TEST_F(MixedReality, ReportsTheRuntimesCameras) {
 TEST_F(MixedReality, KeepsItsCamerasWhenTheEnumerationFails) {
     StartSession();
     Update();
-    Sim::FailOnce("xrEnumerateExternalCamerasVELMORA");
-    EXPECT_EQ(zdx_UpdateExternalCamera(), zdxResult_OperationFailed);
-    Sim::Script<Sim::ExternalCameras>()->cameras.resize(zdxCamera_MaxCount + 1);
-    EXPECT_EQ(zdx_UpdateExternalCamera(), zdxResult_OperationFailed);
+    Sim::Script<Sim::ExternalCameras>()->cameras.resize(1);
+    for (const uint64_t failedCall : {1, 2}) {  // asking for the count, and for the cameras
+        Sim::FailNth("xrEnumerateExternalCamerasVELMORA", failedCall);
+        EXPECT_EQ(zdx_UpdateExternalCamera(), zdxResult_OperationFailed);
+    }
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(Name(kHeadMount), "Head mount");
 
-    Sim::Script<Sim::ExternalCameras>()->cameras.resize(1);
     Update();
     ExpectNoCamera(kHeadMount, zdxResult_InvalidArgument);
+}
+
+// The list holds zdxCamera_MaxCount; a larger rig gives its first, in the runtime's order, and says once that it is
+// cut.
+TEST_F(MixedReality, ARigOfMoreCamerasThanTheListHoldsGivesItsFirst) {
+    StartSession();
+    struct Case {
+        size_t rig;
+        int32_t listed;
+        int warnings;
+    };
+    const Case cases[] = {{2, 2, 0}, {8, 8, 0}, {9, 8, 1}, {2, 2, 0}, {20, 8, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rig << " cameras");
+        {
+            const Sim::Script<Sim::ExternalCameras> script;
+            script->cameras.resize(c.rig, script->cameras[kTripod]);
+            for (size_t i = 0; i < c.rig; ++i) {
+                std::snprintf(script->cameras[i].name, sizeof(script->cameras[i].name), "Camera %zu", i + 1);
+            }
+        }
+        m_log.Clear();
+        Update();
+        Update();
+        EXPECT_EQ(Count(), c.listed);
+        for (int32_t index = 0; index < c.listed; ++index) {
+            EXPECT_EQ(Name(index), "Camera " + std::to_string(index + 1));
+        }
+        ExpectNoCamera(c.listed, zdxResult_InvalidArgument);
+        EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "external cameras; only the first 8 are listed"), c.warnings);
+    }
 }
 
 TEST_F(MixedReality, HasNoCamerasWithoutTheExtension) {

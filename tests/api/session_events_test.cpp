@@ -1,5 +1,8 @@
-// Runtime events that the library answers by itself, without telling the engine.
+// Runtime events that the library answers by itself, without telling the engine, and the queue of those that it tells.
 #include <gmock/gmock.h>
+
+#include <cstddef>
+#include <cstring>
 
 #include "support/fixture.h"
 
@@ -75,6 +78,51 @@ TEST_F(SessionEvents, EveryReferenceSpaceChangeCountsAsARecenterAndALossIsLogged
     EXPECT_EQ(count, 2);
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "HandleOpenXREvents(): XrEventDataEventsLost, 3 events lost"), 1);
     EXPECT_THAT(PollEvents(), IsEmpty());
+}
+
+// An engine that polls late gets the newest events, but never a keystroke in place of a new anchor's space; each time
+// that the queue has to drop, it says so once, and how many it dropped when it is polled empty.
+TEST_F(SessionEvents, AFullQueueKeepsANewAnchorAndSaysWhatItDroppedEachTime) {
+    const zdxSpatialAnchorCreateInfo info{zdxReferenceSpaceType_Local, {{0, 0, 0, 1}, {0, 0, -1}}, 1000.5};
+    uint64_t request = 0;
+    PollEvents();
+    ASSERT_EQ(zdx_CreateSpatialAnchor(&info, &request), zdxResult_Success);
+    const auto pushKeys = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            Sim::PushEvent(XrEventDataVirtualKeyboardBackspaceCORVANE{});
+        }
+    };
+    const auto lines = [&] {
+        return std::pair(m_log.Count(zdxLogLevel_Error, "MaxQueue of size 64 has reached maximum capacity"),
+                         m_log.Count(zdxLogLevel_Error, "MaxQueue dropped"));
+    };
+
+    pushKeys(70);
+    for (int frame = 0; frame < 90; ++frame) {
+        pushKeys(1);
+        RunFrame();
+    }
+    EXPECT_EQ(lines(), std::pair(1, 0)) << "said once while it drops";
+    const std::vector<Support::Event> events = PollEvents();
+    ASSERT_EQ(events.size(), 64u);
+    zdxEventDataSpatialAnchorCreateComplete_ anchor{events.front().EventType};
+    std::memcpy(&anchor.AsyncId, events.front().EventData,
+                sizeof anchor - offsetof(zdxEventDataSpatialAnchorCreateComplete_, AsyncId));
+    EXPECT_EQ(anchor.EventType, zdxEventType_SpatialAnchorCreateComplete);
+    EXPECT_EQ(anchor.AsyncId, request);
+    EXPECT_EQ(anchor.Result, zdxResult_Success);
+    EXPECT_THAT(std::vector(events.begin() + 1, events.end()),
+                Each(Field(&zdxEventDataBuffer::EventType, zdxEventType_VirtualKeyboardBackspace)));
+    EXPECT_EQ(m_log.Count("MaxQueue dropped 97 events before it was emptied, 0 of which"), 1);
+    uint64_t space = anchor.Space;
+    zdxSpaceLocationf location{};
+    EXPECT_EQ(zdx_LocateSpace2(&location, &space, zdxTrackingOrigin_Local), zdxResult_Success);
+    EXPECT_EQ(zdx_DestroySpace(&space), zdxResult_Success);
+
+    pushKeys(65);
+    RunFrame();
+    EXPECT_EQ(PollEvents().size(), 64u);
+    EXPECT_EQ(lines(), std::pair(2, 2)) << "said again";
 }
 
 }  // namespace

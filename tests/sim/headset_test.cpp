@@ -124,6 +124,27 @@ TEST_F(SimHeadset, StopsWhenTakenOffAndIsReadyWhenPutOn) {
     EXPECT_THAT(PollStates(), ElementsAre(XR_SESSION_STATE_IDLE, XR_SESSION_STATE_READY));
 }
 
+// A second instance waits while the first is served; letting it go leaves the first one's events where they were.
+TEST_F(SimHeadset, DestroyingAWaitingInstanceLeavesTheServedOnesEventsAlone) {
+    PollStates();
+    Sim::Script<Sim::InstanceLimit>()->allowsSeveral = true;
+    const XrInstanceCreateInfo info{
+        XR_TYPE_INSTANCE_CREATE_INFO, nullptr, 0, {"second", 1, "", 0, XR_CURRENT_API_VERSION}, 0, nullptr, 0, nullptr};
+    // Past the loader, which takes one instance at a time.
+    const auto resolve = [](XrInstance instance, const char* name) {
+        PFN_xrVoidFunction function = nullptr;
+        EXPECT_EQ(Sim::RuntimeResolver()(instance, name, &function), XR_SUCCESS) << name;
+        return function;
+    };
+    XrInstance waiting = XR_NULL_HANDLE;
+    ASSERT_EQ(reinterpret_cast<PFN_xrCreateInstance>(resolve(XR_NULL_HANDLE, "xrCreateInstance"))(&info, &waiting),
+              XR_SUCCESS);
+    Sim::TakeOff();
+    EXPECT_EQ(reinterpret_cast<PFN_xrDestroyInstance>(resolve(waiting, "xrDestroyInstance"))(waiting), XR_SUCCESS);
+    EXPECT_THAT(PollStates(),
+                ElementsAre(XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_STOPPING));
+}
+
 // A loss may come between the state that the application polled and its call: the call is refused, but only a call
 // against a state that the application was told is a misuse.
 void ExpectARaceWithALossIsNoMisuse(const std::function<std::vector<XrSessionState>()>& poll, XrSessionState polled,

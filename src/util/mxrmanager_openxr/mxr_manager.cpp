@@ -1,6 +1,8 @@
 #include "util/mxrmanager_openxr/mxr_manager.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "util/base/text.h"
 #include "util/compositoropenxr/runtime/calls.h"
@@ -52,13 +54,21 @@ zdxResult MxrManager::Update(XrSession session) {
     if (session == XR_NULL_HANDLE || !IsAvailable(Extension::VELMORA_external_camera)) {
         return zdxResult_Success;
     }
-    std::array<XrExternalCameraVELMORA, zdxCamera_MaxCount> externalCameras;
-    uint32_t cameraCount = zdxCamera_MaxCount;
-    if (XR_FAILED(
-            CHECK_XR(xrEnumerateExternalCamerasVELMORA(session, cameraCount, &cameraCount, externalCameras.data())))) {
+    // The runtime's order is kept, so that a rig of more cameras than the list holds gives the first of them.
+    std::vector<XrExternalCameraVELMORA> externalCameras;
+    const auto enumerate = [&](uint32_t capacity, uint32_t* count, XrExternalCameraVELMORA* cameras) {
+        return CHECK_XR_AS(
+            "xrEnumerateExternalCamerasVELMORA(session, cameraCount, &cameraCount, externalCameras.data())",
+            xrEnumerateExternalCamerasVELMORA(session, capacity, count, cameras));
+    };
+    if (XR_FAILED(EnumerateXr(externalCameras, {XR_TYPE_EXTERNAL_CAMERA_VELMORA}, enumerate))) {
         return zdxResult_OperationFailed;
     }
-    m_cameraCount = static_cast<int32_t>(std::min<uint32_t>(cameraCount, zdxCamera_MaxCount));
+    if (externalCameras.size() > zdxCamera_MaxCount && !std::exchange(m_saidCamerasLeftOut, true)) {
+        LOG_ERROR("The runtime has %d external cameras; only the first %d are listed",
+                  static_cast<int>(externalCameras.size()), static_cast<int>(zdxCamera_MaxCount));
+    }
+    m_cameraCount = static_cast<int32_t>(std::min<size_t>(externalCameras.size(), zdxCamera_MaxCount));
     for (int32_t index = 0; index < m_cameraCount; ++index) {
         Camera& camera = m_cameras[index];
         CopyText(camera.name, FieldText(externalCameras[index].name));

@@ -23,7 +23,8 @@ public:
 
     explicit MxrManager(NodePoseQuery queryNodePose) : m_queryNodePose(queryNodePose) {}
 
-    /// Does nothing without a session or without the extension. A failure keeps the cameras as they were.
+    /// Does nothing without a session or without the extension. A failure keeps the cameras as they were. Of more
+    /// than zdxCamera_MaxCount cameras, the first in the runtime's order are taken, and the first such update says so.
     zdxResult Update(XrSession session);
 
     /// At most zdxCamera_NameSize characters of `name` are read.
@@ -67,6 +68,7 @@ private:
     int32_t m_cameraCount = 0;
     Camera m_defaultCamera;
     bool m_hasDefaultCamera = false;
+    bool m_saidCamerasLeftOut = false;
 };
 
 }  // namespace Yot::Util

@@ -69,6 +69,8 @@ void CompositorOpenXR::DestroyXrSession() {
          {&m_engineSpaces, &m_spaceUsers, &m_spaceQueries, &m_keyboardIds, &m_modelKeys, &m_keyboardSounds}) {
         given->Clear();
     }
+    // What waits for the engine tells of this session: its spaces and requests end with it, and so do its keyboards.
+    m_events.Clear();
     m_foveation.Lock()->SetProfile(XR_NULL_HANDLE);
 
     if (m_useExternalXrObjects) {
