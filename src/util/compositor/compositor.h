@@ -62,6 +62,7 @@ public:
     using Layer = CompositorLayer;
 
     static constexpr int32_t kFrameRingSize = 64;
+    static_assert(kFrameRingSize == FrameLives::kSlotCount);
 
     explicit Compositor(const zdxVersion& clientVersion) : m_clientVersion(clientVersion) {}
     virtual ~Compositor();
@@ -463,8 +464,10 @@ public:
     template <class StateType = State>
     LockedPtr<const StateType> GetFrameState(zdxStateSource source = zdxStateSource_Frame,
                                              int32_t frameIndex = zdxFrameIndex_Current) const {
-        LockedPtr<const StateType> state = m_frameSlots[SlotIndex(source, frameIndex)].Read<StateType>();
-        if (source == zdxStateSource_Latest || state->m_frameIndex == ResolveFrameIndex(frameIndex)) {
+        // Resolved once: the current frame may move on meanwhile.
+        const int32_t frame = source == zdxStateSource_Latest ? frameIndex : ResolveFrameIndex(frameIndex);
+        LockedPtr<const StateType> state = m_frameSlots[SlotOfResolved(source, frame)].Read<StateType>();
+        if (source == zdxStateSource_Latest || state->m_frameIndex == frame) {
             return state;
         }
         return UntrackedState<StateType>();
@@ -613,7 +616,13 @@ private:
         return result;
     }
 
-    size_t SlotIndex(zdxStateSource source, int32_t frameIndex) const;
+    size_t SlotIndex(zdxStateSource source, int32_t frameIndex) const {
+        return SlotOfResolved(source, ResolveFrameIndex(frameIndex));
+    }
+    /// For a frame index with -1 resolved already.
+    static size_t SlotOfResolved(zdxStateSource source, int32_t frame) {
+        return source == zdxStateSource_Latest ? kFrameRingSize : FrameLives::SlotOf(frame);
+    }
     /// The state of a frame that nothing was tracked for. Made once and never changed, so it needs no lock.
     template <class StateType>
     static LockedPtr<const StateType> UntrackedState() {

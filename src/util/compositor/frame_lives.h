@@ -129,6 +129,7 @@ public:
         std::array<int32_t, kSlotCount> frame{};
     };
     Order FrameOrder() const;
+    /// Unsigned, so that a negative index stays inside the ring.
     static size_t SlotOf(int32_t frame) { return static_cast<uint32_t>(frame) % kSlotCount; }
 
 private:

@@ -14,14 +14,6 @@ int32_t Compositor::ResolveFrameIndex(int32_t frameIndex) const {
     return frameIndex == zdxFrameIndex_Current ? std::max(m_currentFrameIndex.load(), 0) : frameIndex;
 }
 
-size_t Compositor::SlotIndex(zdxStateSource source, int32_t frameIndex) const {
-    if (source == zdxStateSource_Latest) {
-        return kFrameRingSize;
-    }
-    // Unsigned, so that a negative index stays inside the ring.
-    return static_cast<uint32_t>(ResolveFrameIndex(frameIndex)) % kFrameRingSize;
-}
-
 void Compositor::PrepareFrameState(zdxStateSource source, int32_t frameIndex) {
     if (source == zdxStateSource_Latest && frameIndex == 0) {
         frameIndex = GetFrameState()->m_frameIndex;

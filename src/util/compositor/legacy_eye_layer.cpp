@@ -197,7 +197,7 @@ bool Compositor::EndFrameOld(int32_t frameIndex) {
         UpdateLegacyEyeSubmit(*queue, frame, settings);
         CollectSubmits(*queue, settings, submits);
     }
-    return EndFrame(frameIndex, submits, false, nullptr) >= 0;
+    return EndFrame(frame, submits, false, nullptr) >= 0;
 }
 
 }  // namespace Yot::Util

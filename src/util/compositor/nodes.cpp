@@ -112,9 +112,10 @@ zdxPoseStatef Compositor::GetHandPoseStateWithLatency(int32_t frameIndex, zdxHan
     };
     // The frames of the ring from the asked one back, in the order that the runtime counted them, whatever their
     // indices.
-    const size_t askedSlot = SlotIndex(zdxStateSource_Frame, frameIndex);
-    if (order.frame[askedSlot] != ResolveFrameIndex(frameIndex)) {
-        return GetFrameState(zdxStateSource_Frame, frameIndex)->m_hands[hand].poseState;
+    const int32_t asked = ResolveFrameIndex(frameIndex);
+    const size_t askedSlot = SlotOfResolved(zdxStateSource_Frame, asked);
+    if (order.frame[askedSlot] != asked) {
+        return GetFrameState(zdxStateSource_Frame, asked)->m_hands[hand].poseState;
     }
     const Sample newest = sampleOf(askedSlot);
     const double target = newest.poseState.Time - latency;

@@ -28,11 +28,12 @@ zdxResult CompositorOpenXR::Update(zdxStateSource source, int32_t frameIndex, do
         PrepareFrameState(source, frameIndex);
     }
     {
-        FrameWriter frame(GetFrameStateSlot(source, frameIndex));
+        // -1 resolved once, as another thread's update may make a later frame current meanwhile.
+        const int32_t index = source == zdxStateSource_Latest ? frameIndex : ResolveFrameIndex(frameIndex);
+        FrameWriter frame(GetFrameStateSlot(source, index));
         if (source != zdxStateSource_Latest) {
             // Another frame keeps its slot to its end, with its own tracking; this one has none to be kept in. So does
             // the frame in flight when this one's wait was refused: the update is for the refused frame.
-            const int32_t index = ResolveFrameIndex(frameIndex);
             const FrameLives::UpdateClaim claim = m_frameLives.ClaimForUpdate(index);
             if (claim.refused) {
                 LOG_ERROR("Frame %d is updated while frame %d, in its slot of the ring, is in flight; refused",
