@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "util/base/guarded.h"
+#include "util/compositor/input_focus.h"
 #include "util/math/pose.h"
 
 namespace Yot::Util {
@@ -88,6 +89,9 @@ struct FrameState {
     bool m_headPositionTracked = false;
     /// The runtime could not locate the eyes, so the head's pose says nothing.
     bool m_headLost = false;
+    /// The spell of input focus in which the update read the hand blocks; the controller state answers them only while
+    /// it lasts.
+    InputFocus::Spell m_inputSpell = InputFocus::kNone;
     int32_t m_frameIndex = -1;
     /// The frame's place among all frames, in the order that they were started and then waited for at the runtime:
     /// a later frame has a greater number. The hand-pose history walks the ring in this order.
