@@ -187,6 +187,22 @@ TEST_F(Controllers, TheHandPoseLatencyLooksBackOverTheFramesAsTheRuntimeCountedT
     }
 }
 
+// Said once, however often the latency finds no earlier frame to look back to.
+TEST_F(Controllers, TheHandPoseLatencyWarnsOnceThatItHasNoEarlierFrame) {
+    constexpr int32_t kIndex = 7;
+    StartSession();
+    ASSERT_EQ(zdx_SetHandNodePoseStateLatency(0.01), zdxResult_Success);
+    for (int frame = 0; frame < 3; ++frame) {
+        m_frameIndex = kIndex;
+        RunFrame();
+        for (int ask = 0; ask < 2; ++ask) {
+            zdxPoseStatef pose{};
+            ASSERT_EQ(zdx_GetNodePoseState3(zdxStateSource_Frame, kIndex, zdxNode_HandLeft, &pose), zdxResult_Success);
+        }
+    }
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Info, "the hand-pose latency has no earlier frame"), 1);
+}
+
 // However the application loses input focus, nothing is connected or pressed until focus is back and an update has
 // read the input again, and then only what is held at that time, with nothing used yet.
 TEST_F(Controllers, AreNotReadWithoutInputFocus) {
