@@ -31,8 +31,9 @@ public:
     }
 
 private:
-    /// One value, so that a reader never sees the masks of one spell with another's number.
-    struct Masks {
+    /// One value, so that a reader never sees the masks of one spell with another's number. Aligned as a word of its
+    /// size, which every compiler then loads and stores whole, without a lock.
+    struct alignas(uint64_t) Masks {
         InputFocus::Spell spell = InputFocus::kNone;
         uint16_t connected = 0;
         uint16_t active = 0;
