@@ -90,7 +90,9 @@ ZDX_API zdxResult zdx_StopBodyTracking(void);
 ZDX_API zdxResult zdx_StopFaceTracking(void);
 ZDX_API zdxResult zdx_StopEyeTracking(void);
 
-// Whether the tracker gave data when zdx_Update3 last read it.
+// Whether the last zdx_Update3 got data from the tracker. No update reads the trackers without input focus, so these
+// are false then, and when focus returns, until an update has read again. After a stop they stay as they were until
+// the next update.
 ZDX_API zdxResult zdx_GetBodyTrackingEnabled(zdxBool* enabled);
 ZDX_API zdxResult zdx_GetFaceTrackingEnabled(zdxBool* enabled);
 ZDX_API zdxResult zdx_GetEyeTrackingEnabled(zdxBool* enabled);

@@ -163,13 +163,15 @@ ZDX_ASSERT_OFFSET(zdxHapticsPcmVibration, SamplesConsumed, 24);
 
 // ---- Input
 
-// The input of the current frame for both sides, whatever `controllerMask`; all zero without a session. While hands
-// are tracked, the index pinches press X and A, and the left hand's menu gesture presses Menu.
+// The input of the current frame for both sides, whatever `controllerMask`. While hands are tracked, the index pinches
+// press X and A, and the left hand's menu gesture presses Menu. All zero, nothing connected and nothing pressed,
+// without a session and while the application lacks input focus (zdx_GetAppHasInputFocus), and when focus returns,
+// until zdx_Update3 has read the input again: nothing held from before is kept.
 ZDX_API zdxResult zdx_GetControllerState5(zdxController controllerMask, zdxControllerState5* controllerState);
 ZDX_API zdxResult zdx_GetControllerState4(zdxController controllerMask, zdxControllerState4* controllerState);
 
 // The controllers or hands that were present at the last zdx_GetControllerState call, and those among them that the
-// user has used.
+// user has used. None while the application lacks input focus; once it returns, only what the user has used since.
 ZDX_API zdxResult zdx_GetConnectedControllers2(zdxController* controllerMask);
 ZDX_API zdxResult zdx_GetActiveController2(zdxController* controllerMask);
 

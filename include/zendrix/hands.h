@@ -176,7 +176,9 @@ ZDX_ASSERT_OFFSET(zdxMesh, VertexUV0, 108012);
 ZDX_ASSERT_OFFSET(zdxMesh, BlendIndices, 132012);
 ZDX_ASSERT_OFFSET(zdxMesh, BlendWeights, 156012);
 
-// Whether the last zdx_Update3 found at least one tracked hand. Hand tracking needs no start.
+// Whether the last zdx_Update3 found at least one tracked hand. No update looks for hands without a session or input
+// focus, so this is false then, and when focus returns, until an update has looked again. Hand tracking needs no
+// start.
 ZDX_API zdxResult zdx_GetHandTrackingEnabled(zdxBool* enabled);
 
 // A hand as zdx_Update3 found it; test Status before using the poses. WrongState: no session, or the headset does not
@@ -188,8 +190,9 @@ ZDX_API zdxResult zdx_GetHandState2(zdxStateSource stateSource, int32_t frameInd
 ZDX_API zdxResult zdx_GetHandState(zdxStateSource stateSource, zdxHand hand, zdxHandState* handState);
 
 // A skeleton at rest. This asks the runtime and allocates, so keep the answer. InvalidArgument: an unknown type.
-// WrongState: no session, the runtime has no hand mesh, or the body is not being tracked. Unsupported: the headset does
-// not track the body. Failure, with the record all zero: the runtime failed or gave unusable data.
+// WrongState: no session, the runtime has no hand mesh, or the body is not being tracked (zdx_GetBodyTrackingEnabled
+// is false). Unsupported: the headset does not track the body. Failure, with the record all zero: the runtime failed or
+// gave unusable data.
 ZDX_API zdxResult zdx_GetSkeleton2(zdxSkeletonType skeletonType, zdxSkeleton2* skeleton);
 
 // A hand's mesh at rest; keep this answer too. InvalidArgument: an unknown type. WrongState: no session, or the runtime

@@ -88,7 +88,8 @@ ZDX_ASSERT_SIZE(zdxBoundaryTestResult, 32);
 ZDX_API zdxResult zdx_GetAppHasVrFocus2(zdxBool* hasVrFocus);
 ZDX_API zdxResult zdx_GetUserPresent2(zdxBool* present);
 
-// Whether the application receives input. Without it only the head and the eyes' poses are updated.
+// Whether the application receives input: only while the session is focused, so not under the system menu, with the
+// headset taken off, or once the session is lost. Without it only the head and the eyes' poses are updated.
 ZDX_API zdxResult zdx_GetAppHasInputFocus(zdxBool* hasInputFocus);
 
 // Whether the runtime is ending the session for good; the engine should then call zdx_Shutdown2.

@@ -4,7 +4,7 @@
 
 #include "sim/headset/body.h"
 #include "sim/headset/face.h"
-#include "support/fixture.h"
+#include "support/focus.h"
 #include "support/geometry.h"
 #include "support/input.h"
 
@@ -63,7 +63,7 @@ const Feature kFeatures[] = {
      [](bool& allZero) { return ReadRecord(zdx_GetBodyState, allZero); }, zdxResult_Unsupported,
      zdxResult_OperationFailed}};
 
-class EachTracker : public Support::HeadsetTest, public testing::WithParamInterface<Feature> {
+class EachTracker : public Support::FocusTest, public testing::WithParamInterface<Feature> {
 protected:
     size_t LiveTrackers() const { return Sim::LiveHandles("Xr" + m_feature.name + "TrackerZQ").size(); }
     bool IsEnabled() const { return Ask<zdxBool>(m_feature.getEnabled) == zdxBool_True; }
@@ -95,6 +95,30 @@ TEST_P(EachTracker, GivesDataOnlyBetweenStartAndStop) {
     EXPECT_THAT(m_log.Errors(), IsEmpty());
 
     EXPECT_EQ(m_feature.start(), zdxResult_Success);  // for the shutdown to stop
+}
+
+// The trackers are read only with input focus. Without it none is enabled, and once focus is back none is until an
+// update has read it again.
+TEST_P(EachTracker, IsNotEnabledWithoutInputFocus) {
+    for (const Support::FocusLoss& loss : Support::FocusLosses()) {
+        SCOPED_TRACE(loss.way);
+        StartSession();
+        ASSERT_EQ(m_feature.start(), zdxResult_Success);
+        RunFrame();
+        ASSERT_TRUE(IsEnabled());
+
+        ASSERT_NO_FATAL_FAILURE(LoseFocus(loss));
+        EXPECT_FALSE(IsEnabled());
+        RunFrame();
+        EXPECT_FALSE(IsEnabled());
+        if (loss.regain != nullptr) {
+            ASSERT_NO_FATAL_FAILURE(RegainFocus(loss));
+            EXPECT_FALSE(IsEnabled());
+            FinishFrame();
+            EXPECT_TRUE(IsEnabled());
+        }
+        Shutdown();
+    }
 }
 
 TEST_P(EachTracker, ReportsTheRuntimesFailures) {

@@ -4,7 +4,7 @@
 #include <future>
 
 #include "sim/headset/hands.h"
-#include "support/fixture.h"
+#include "support/focus.h"
 #include "support/geometry.h"
 #include "support/input.h"
 
@@ -13,11 +13,12 @@ namespace {
 using State = zdxControllerState5;
 using Support::Ask;
 using Support::ControllerState;
+using Support::IsAllZero;
 using Support::IsNear;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 
-class Controllers : public Support::HeadsetTest {
+class Controllers : public Support::FocusTest {
 protected:
     Controllers() { Sim::HideHands(); }
 
@@ -39,6 +40,15 @@ protected:
     static zdxController ActiveAfterState() {
         ControllerState();
         return Ask<zdxController>(zdx_GetActiveController2);
+    }
+
+    // Nothing connected, nothing pressed, nothing used. The masks are asked first, as a state call sets them.
+    static void ExpectNoInput() {
+        EXPECT_EQ(Ask<zdxController>(zdx_GetConnectedControllers2), zdxController_None);
+        EXPECT_EQ(Ask<zdxController>(zdx_GetActiveController2), zdxController_None);
+        EXPECT_TRUE(IsAllZero(ControllerState()));
+        EXPECT_TRUE(IsAllZero(Ask<zdxControllerState4>(zdx_GetControllerState4, zdxController_None)));
+        EXPECT_EQ(Ask<zdxController>(zdx_GetConnectedControllers2), zdxController_None);
     }
 };
 
@@ -175,6 +185,87 @@ TEST_F(Controllers, TheHandPoseLatencyLooksBackOverTheFramesAsTheRuntimeCountedT
         ASSERT_EQ(zdx_SetHandNodePoseStateLatency(0), zdxResult_Success);
         Shutdown();
     }
+}
+
+// Said once, however often the latency finds no earlier frame to look back to.
+TEST_F(Controllers, TheHandPoseLatencyWarnsOnceThatItHasNoEarlierFrame) {
+    constexpr int32_t kIndex = 7;
+    StartSession();
+    ASSERT_EQ(zdx_SetHandNodePoseStateLatency(0.01), zdxResult_Success);
+    for (int frame = 0; frame < 3; ++frame) {
+        m_frameIndex = kIndex;
+        RunFrame();
+        for (int ask = 0; ask < 2; ++ask) {
+            zdxPoseStatef pose{};
+            ASSERT_EQ(zdx_GetNodePoseState3(zdxStateSource_Frame, kIndex, zdxNode_HandLeft, &pose), zdxResult_Success);
+        }
+    }
+    EXPECT_EQ(m_log.Count(zdxLogLevel_Info, "the hand-pose latency has no earlier frame"), 1);
+}
+
+// However the application loses input focus, nothing is connected or pressed until focus is back and an update has
+// read the input again, and then only what is held at that time, with nothing used yet.
+TEST_F(Controllers, AreNotReadWithoutInputFocus) {
+    for (const Support::FocusLoss& loss : Support::FocusLosses()) {
+        SCOPED_TRACE(loss.way);
+        Sim::Script<Sim::Controllers>()->inputs.clear();
+        Sim::SetInput("/user/hand/right/input/a/click", 1);
+        Sim::SetInput("/user/hand/right/input/trigger/value", 1);
+        StartSession();
+        RunFrame();
+        ASSERT_EQ(ControllerState().Buttons, zdxButton_A);
+        ASSERT_EQ(ActiveAfterState(), zdxController_BothControllers);
+
+        ASSERT_NO_FATAL_FAILURE(LoseFocus(loss));
+        ExpectNoInput();
+        RunFrame();
+        ExpectNoInput();
+        if (loss.regain != nullptr) {
+            // A and the trigger let go meanwhile, and the left thumbstick rests where it does not count as use.
+            Sim::Script<Sim::Controllers>()->inputs.clear();
+            Sim::SetInput("/user/hand/left/input/thumbstick/x", 0.4f);
+            ASSERT_NO_FATAL_FAILURE(RegainFocus(loss));
+            ExpectNoInput();
+            FinishFrame();
+            const State now{.ConnectedControllers = zdxController_BothControllers, .Thumbstick = {{0.4f, 0}, {}}};
+            EXPECT_EQ(Words(ControllerState()), Words(now));
+            EXPECT_EQ(Ask<zdxController>(zdx_GetActiveController2), zdxController_None);
+        }
+        Shutdown();
+    }
+}
+
+// Whether or not the engine asked for the state meanwhile: what was used before focus went does not count after.
+TEST_F(Controllers, AreUsedAfreshOnceFocusIsBack) {
+    StartSession();
+    RunFrameWith("right/input/trigger/value", 1);
+    ASSERT_EQ(ActiveAfterState(), zdxController_BothControllers);
+    ASSERT_NO_FATAL_FAILURE(LoseFocus(Support::FocusLosses().front()));
+    Sim::Script<Sim::Controllers>()->inputs.clear();
+    ASSERT_NO_FATAL_FAILURE(RegainFocus(Support::FocusLosses().front()));
+    FinishFrame();
+    EXPECT_EQ(ControllerState().ConnectedControllers, zdxController_BothControllers);
+    EXPECT_EQ(Ask<zdxController>(zdx_GetActiveController2), zdxController_None);
+}
+
+// The runtime had no input for the application while focus was away, so a frame that was read before is read afresh.
+TEST_F(Controllers, AFrameUpdatedAgainOnceFocusIsBackIsReadAfresh) {
+    Sim::SetInput("/user/hand/right/input/a/click", 1);
+    StartSession();
+    const int32_t frame = m_frameIndex;
+    BeginFrame();
+    ASSERT_EQ(ControllerState().Buttons, zdxButton_A);
+    Sim::SetFocused(false);
+    ASSERT_EQ(EndFrame({Submit(m_eyeLayer)}), zdxResult_Success);
+    ASSERT_FALSE(Ask<zdxBool>(zdx_GetAppHasInputFocus));
+
+    Sim::Script<Sim::Controllers>()->inputs.clear();
+    ASSERT_NO_FATAL_FAILURE(RegainFocus(Support::FocusLosses().front()));
+    ASSERT_EQ(zdx_Update3(zdxStateSource_Frame, frame, 0), zdxResult_Success);
+    const State now = ControllerState();
+    EXPECT_EQ(now.ConnectedControllers, zdxController_BothControllers);
+    EXPECT_EQ(now.Buttons, 0u);
+    FinishFrame();
 }
 
 TEST_F(Controllers, BecomeActiveByDeliberateUseOnly) {

@@ -217,6 +217,34 @@ TEST_F(EngineLifecycle, GoesOnInANewSessionAndInANewInstance) {
     EXPECT_THAT(m_log.Errors(), IsEmpty());
 }
 
+// Without a session there is no input focus, so nothing is connected, pressed or tracked, whatever was before.
+TEST_F(EngineLifecycle, WithoutASessionThereIsNoInput) {
+    const auto buttons = [] {
+        zdxControllerState5 state{};
+        MUST_SUCCEED(zdx_GetControllerState5(zdxController_None, &state));
+        return state.Buttons;
+    };
+    const auto masks = [] {
+        zdxController connected = zdxController_None, active = zdxController_None;
+        MUST_SUCCEED(zdx_GetConnectedControllers2(&connected));
+        MUST_SUCCEED(zdx_GetActiveController2(&active));
+        return std::vector{connected, active};
+    };
+    Sim::SetInput("/user/hand/right/input/a/click", 1);
+    StartEngine();
+    RunEngineFrame();
+    ASSERT_EQ(buttons(), zdxButton_A);
+    ASSERT_THAT(masks(), ElementsAre(zdxController_BothHands, zdxController_BothHands));
+
+    m_engine->DestroySession();
+    EXPECT_THAT(masks(), ElementsAre(zdxController_None, zdxController_None));
+    EXPECT_FALSE(Ask(zdx_GetHandTrackingEnabled));
+    EXPECT_EQ(buttons(), 0u);
+    m_engine->CreateSession();
+    RunEngineFrame();
+    EXPECT_EQ(buttons(), zdxButton_A);
+}
+
 TEST_F(EngineLifecycle, TheEndOfTheInstanceIsAlsoThatOfTheSession) {
     StartEngine();
     ExpectLibraryAtWork();

@@ -1,7 +1,7 @@
 // Tracked hands, their skeletons and their mesh.
 #include "sim/headset/hands.h"
 
-#include "support/fixture.h"
+#include "support/focus.h"
 #include "support/geometry.h"
 #include "support/input.h"
 
@@ -17,7 +17,7 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 
-using Hands = Support::HeadsetTest;
+using Hands = Support::FocusTest;
 using BonePoses = std::array<XrPosef, zdxHandBone_Count>;
 
 // By bone; -1 for none.
@@ -171,6 +171,44 @@ TEST_F(Hands, OnlyATrackedHandTakesItsNodeFromTheController) {
     EXPECT_EQ(zdx_GetHandState(zdxStateSource_Frame, zdxHand_Left, &state), zdxResult_Failure);
     EXPECT_EQ(zdx_GetHandState(zdxStateSource_Frame, 2, &state), zdxResult_InvalidArgument);
     EXPECT_EQ(zdx_GetHandState(zdxStateSource_Frame, -1, &state), zdxResult_InvalidArgument);
+}
+
+// The hands are looked for only with input focus. Without it no hand is tracked and no gesture presses a button; once
+// focus is back, none is until an update has looked again, and then the hands are as they are at that time.
+TEST_F(Hands, AreNotTrackedWithoutInputFocus) {
+    const auto expectNoHands = [] {
+        zdxHandState state;
+        EXPECT_FALSE(Ask<zdxBool>(zdx_GetHandTrackingEnabled));
+        EXPECT_EQ(zdx_GetHandState(zdxStateSource_Frame, zdxHand_Left, &state), zdxResult_Failure);
+        EXPECT_EQ(zdx_GetHandState(zdxStateSource_Frame, zdxHand_Right, &state), zdxResult_Failure);
+        EXPECT_TRUE(IsAllZero(Support::ControllerState()));
+    };
+    for (const Support::FocusLoss& loss : Support::FocusLosses()) {
+        SCOPED_TRACE(loss.way);
+        *Sim::Script<Sim::Hands>() = {};
+        Side({}, zdxHand_Left).aimStatus |= XR_HAND_TRACKING_AIM_INDEX_PINCHING_BIT_ZQ;
+        StartSession();
+        RunFrame();
+        ASSERT_TRUE(Ask<zdxBool>(zdx_GetHandTrackingEnabled));
+        ASSERT_EQ(Support::ControllerState().Buttons, zdxButton_X);
+
+        ASSERT_NO_FATAL_FAILURE(LoseFocus(loss));
+        expectNoHands();
+        RunFrame();
+        expectNoHands();
+        if (loss.regain != nullptr) {
+            Side({}, zdxHand_Left).aimStatus &= ~XR_HAND_TRACKING_AIM_INDEX_PINCHING_BIT_ZQ;  // the pinch let go
+            ASSERT_NO_FATAL_FAILURE(RegainFocus(loss));
+            expectNoHands();
+            FinishFrame();
+            EXPECT_TRUE(Ask<zdxBool>(zdx_GetHandTrackingEnabled));
+            EXPECT_EQ(HandState(zdxHand_Left).Pinches, 0u);
+            const zdxControllerState5 now = Support::ControllerState();
+            EXPECT_EQ(now.ConnectedControllers, zdxController_BothHands);
+            EXPECT_EQ(now.Buttons, 0u);
+        }
+        Shutdown();
+    }
 }
 
 TEST_F(Hands, AnUpdateOfTheLatestStateDoesNotLoseThem) {

@@ -163,6 +163,8 @@ private:
         }
         zdxControllerState5 controllers{};
         EXPECT_SUCCESS(zdx_GetControllerState5(zdxController_BothControllers, &controllers));
+        zdxController active = zdxController_None;
+        EXPECT_SUCCESS(zdx_GetActiveController2(&active));
         zdx_SetControllerVibration2(zdxController_Left, 0, 1);
         zdxHandState hand{};
         zdx_GetHandState(zdxStateSource_Frame, zdxHand_Left, &hand);
@@ -184,6 +186,7 @@ private:
         EXPECT_SUCCESS(zdx_GetAppHasInputFocus(&flag));
         EXPECT_SUCCESS(zdx_GetBoundaryConfigured2(&flag));
         EXPECT_SUCCESS(zdx_GetBodyTrackingEnabled(&flag));
+        EXPECT_SUCCESS(zdx_GetHandTrackingEnabled(&flag));
     }
 
     static void StartTrackers() {

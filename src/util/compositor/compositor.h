@@ -15,6 +15,7 @@
 #include "util/compositor/event_queue.h"
 #include "util/compositor/frame_lives.h"
 #include "util/compositor/frame_state.h"
+#include "util/compositor/input_focus.h"
 #include "util/compositor/layer.h"
 #include "util/compositor/layer_checks.h"
 #include "util/compositor/layer_queue.h"
@@ -141,7 +142,7 @@ public:
     virtual zdxResult SetTrackingOrientationEnabled(bool enabled) { return Set(m_orientationTrackingEnabled, enabled); }
     virtual bool GetTrackingPositionEnabled() const { return m_positionTrackingEnabled; }
     virtual zdxResult SetTrackingPositionEnabled(bool enabled) { return Set(m_positionTrackingEnabled, enabled); }
-    virtual bool GetHandTrackingEnabled() const { return m_handTracking.active; }
+    virtual bool GetHandTrackingEnabled() const { return m_handTracking.IsActive(m_inputFocus); }
     virtual bool GetTrackingIPDEnabled() const { return m_ipdTrackingEnabled; }
     virtual zdxResult SetTrackingIPDEnabled(bool enabled) { return Set(m_ipdTrackingEnabled, enabled); }
     virtual zdxResult SetDistortionWindowFlag0(bool flag) { return Set(m_distortionWindowFlag0, flag); }
@@ -314,11 +315,11 @@ public:
     virtual zdxResult GetHandState(zdxStateSource, int32_t /*frameIndex*/, zdxHand, zdxHandState*) const {
         return kNotImplemented;
     }
-    virtual bool GetFaceTrackingEnabled() const { return m_faceTracking.active; }
+    virtual bool GetFaceTrackingEnabled() const { return m_faceTracking.IsActive(m_inputFocus); }
     virtual zdxResult GetFaceState(zdxStateSource, int32_t /*frameIndex*/, zdxFaceState*) const {
         return kNotImplemented;
     }
-    virtual bool GetEyeTrackingEnabled() const { return m_eyeTracking.active; }
+    virtual bool GetEyeTrackingEnabled() const { return m_eyeTracking.IsActive(m_inputFocus); }
     virtual bool GetEyeTrackingSupported() const { return m_eyeTracking.supported; }
     virtual zdxResult GetEyeGazesState(zdxStateSource, int32_t /*frameIndex*/, zdxEyeGazesState*) const {
         return kNotImplemented;
@@ -335,7 +336,7 @@ public:
     virtual bool GetLocalDimming() const { return false; }
     virtual zdxResult GetSkeleton2(zdxSkeletonType, zdxSkeleton2*) { return kNotImplemented; }
     virtual zdxResult GetMesh(zdxMeshType, zdxMesh*) { return kNotImplemented; }
-    virtual bool GetBodyTrackingEnabled() const { return m_bodyTracking.active; }
+    virtual bool GetBodyTrackingEnabled() const { return m_bodyTracking.IsActive(m_inputFocus); }
     virtual bool GetBodyTrackingSupported() const { return m_bodyTracking.supported; }
     virtual zdxResult GetBodyState(zdxStateSource, int32_t /*frameIndex*/, zdxBodyState*) const {
         return kNotImplemented;
@@ -571,11 +572,15 @@ protected:
     /// The number that the frame being ended will have once the runtime takes it.
     uint64_t NextEnd() const { return m_frameLives.Ends() + 1; }
 
+    /// Whether the last update got data. No update reads a tracker without input focus, so a feature is active only in
+    /// the spell of focus in which an update found it so.
     struct TrackingFeature {
+        void Found(bool active, InputFocus::Spell spell) { activeIn = active ? spell : InputFocus::kNone; }
+        bool IsActive(const InputFocus& focus) const { return focus.Lasts(activeIn); }
+
         /// Set by Initialize.
         bool supported = false;
-        /// Whether the last update got data.
-        std::atomic<bool> active = false;
+        std::atomic<InputFocus::Spell> activeIn = InputFocus::kNone;
     };
 
     /// Drops every layer and what the queue knows of them, for when their swapchains cannot outlive a session.
@@ -592,6 +597,8 @@ protected:
     TrackingFeature m_faceTracking;
     TrackingFeature m_eyeTracking;
     TrackingFeature m_bodyTracking;
+    /// Gained and lost with the session's states.
+    InputFocus m_inputFocus;
     /// Read from the runtime at initialization, before any layer is set up.
     SwapchainLimits m_swapchainLimits;
 

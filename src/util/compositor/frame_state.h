@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "util/base/guarded.h"
+#include "util/compositor/input_focus.h"
 #include "util/math/pose.h"
 
 namespace Yot::Util {
@@ -88,6 +89,9 @@ struct FrameState {
     bool m_headPositionTracked = false;
     /// The runtime could not locate the eyes, so the head's pose says nothing.
     bool m_headLost = false;
+    /// The spell of input focus in which the update read the hand blocks; the controller state answers them only while
+    /// it lasts.
+    InputFocus::Spell m_inputSpell = InputFocus::kNone;
     /// The frame that this state was started for. Its steps are the frame lives' (frame_lives.h).
     int32_t m_frameIndex = -1;
     double m_predictedDisplayTime = 0;

@@ -141,8 +141,8 @@ public:
     const ActionSet& GetActionSet() const { return m_actionSet; }
     zdxControllerState4 GetControllerState4(zdxController controllerMask) override;
     zdxControllerState5 GetControllerState5(zdxController controllerMask) override;
-    zdxController GetActiveController() const override { return m_controllers.Active(); }
-    zdxController GetConnectedControllers() const override { return m_controllers.Connected(); }
+    zdxController GetActiveController() const override { return m_controllers.Active(m_inputFocus); }
+    zdxController GetConnectedControllers() const override { return m_controllers.Connected(m_inputFocus); }
     zdxResult GetCurrentInteractionProfile(zdxHand hand, zdxInteractionProfile* interactionProfile) override;
     zdxResult SetControllerVibration(zdxController controllerMask, float frequency, float amplitude) override;
     zdxResult SetControllerLocalizedVibration(zdxController controllerMask, zdxHapticsLocation locations,
@@ -273,7 +273,7 @@ public:
     const char* GetNativeSDKVersion() const override { return m_sdkVersion.c_str(); }
     bool GetUserPresent() const override { return m_isSessionVisible; }
     bool GetAppHasVrFocus() const override { return m_isSessionVisible; }
-    bool GetAppHasInputFocus() const override { return m_isSessionFocused; }
+    bool GetAppHasInputFocus() const override { return m_inputFocus.Has(); }
     bool GetAppShouldQuit() const override { return m_shouldQuit; }
     bool GetTrackingPositionSupported() const override { return m_capabilities.positionTracking; }
     bool GetTrackingOrientationSupported() const override { return m_capabilities.orientationTracking; }
@@ -442,7 +442,6 @@ private:
     std::atomic<XrSessionState> m_sessionState = XR_SESSION_STATE_UNKNOWN;
     std::atomic<bool> m_isSessionRunning = false;
     std::atomic<bool> m_isSessionVisible = false;
-    std::atomic<bool> m_isSessionFocused = false;
     std::atomic<bool> m_shouldQuit = false;
     std::atomic<int32_t> m_recenterCount = 0;
 

@@ -81,7 +81,7 @@ void CompositorOpenXR::OnExternalSessionDestroy() {
     // An engine need not stop its session before it destroys it, and the next one starts out idle.
     m_isSessionRunning = false;
     m_isSessionVisible = false;
-    m_isSessionFocused = false;
+    m_inputFocus.Lose();
     m_frameLives.SessionStopped();
     if (m_sessionWithActionSet == m_xrSession) {
         m_sessionWithActionSet = XR_NULL_HANDLE;

@@ -59,7 +59,12 @@ zdxResult CompositorOpenXR::Update(zdxStateSource source, int32_t frameIndex, do
         if (source == zdxStateSource_Frame) {
             m_userIpd = EyeDistance(state.m_xrViews);
         }
-        if (GetAppHasInputFocus()) {
+        // Input counts only in the spell of focus that it was read in, and the runtime's actions are synced again in
+        // each spell, also for a frame that was read before.
+        const InputFocus::Spell spell = m_inputFocus.Current();
+        state.m_actionsSynced = state.m_actionsSynced && state.m_inputSpell == spell;
+        state.m_inputSpell = spell;
+        if (spell != InputFocus::kNone) {
             UpdateControllerPoses(displayTime, state);
             UpdateHandTracking(displayTime, state);
             UpdateFaceTracking(displayTime, state);

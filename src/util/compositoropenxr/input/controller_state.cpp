@@ -14,7 +14,11 @@ struct Presence {
     zdxButton gestureButtons = 0;
 };
 
-Presence FindPresence(const FrameState& frame, bool handsTracked) {
+/// Nothing unless the frame's controllers were read in the spell of input focus that lasts.
+Presence FindPresence(const FrameState& frame, InputFocus::Spell spell, bool handsTracked) {
+    if (spell == InputFocus::kNone || frame.m_inputSpell != spell) {
+        return {};
+    }
     const HandBlock& left = frame.m_hands[zdxHand_Left];
     const HandBlock& right = frame.m_hands[zdxHand_Right];
     Presence presence;
@@ -86,7 +90,8 @@ zdxControllerState5 CompositorOpenXR::ReadControllerState(ControllerMapping map)
     if (session == XR_NULL_HANDLE) {
         return state;
     }
-    const Presence presence = FindPresence(*GetFrameState(), m_handTracking.active);
+    const InputFocus::Spell spell = m_inputFocus.Current();
+    const Presence presence = FindPresence(*GetFrameState(), spell, GetHandTrackingEnabled());
     if (presence.connected != zdxController_None) {
         state.ConnectedControllers = presence.connected;
         state.Buttons = presence.gestureButtons;
@@ -94,7 +99,7 @@ zdxControllerState5 CompositorOpenXR::ReadControllerState(ControllerMapping map)
             map(m_actionSet, session, state);
         }
     }
-    m_controllers.UpdateActiveControllers(presence.connected, IsControllerInUse(state));
+    m_controllers.UpdateActiveControllers(presence.connected, IsControllerInUse(state), spell);
     return state;
 }
 

@@ -91,6 +91,13 @@ void CompositorOpenXR::HandleSessionStateChanged(XrEventDataSessionStateChanged 
 
 void CompositorOpenXR::EnterSessionState(XrSessionState state) {
     m_sessionState = state;
+    // Only a focused session gets input. The runtime may lose a session in any state, and an engine's reports may
+    // leave states out, so focus ends with every other state, not only with VISIBLE.
+    if (state == XR_SESSION_STATE_FOCUSED) {
+        m_inputFocus.Gain();
+    } else {
+        m_inputFocus.Lose();
+    }
     switch (state) {
         case XR_SESSION_STATE_READY:
             if (m_isSessionRunning) {
@@ -102,11 +109,7 @@ void CompositorOpenXR::EnterSessionState(XrSessionState state) {
             }
             break;
         case XR_SESSION_STATE_SYNCHRONIZED: m_isSessionVisible = false; break;
-        case XR_SESSION_STATE_VISIBLE:
-            m_isSessionVisible = true;
-            m_isSessionFocused = false;
-            break;
-        case XR_SESSION_STATE_FOCUSED: m_isSessionFocused = true; break;
+        case XR_SESSION_STATE_VISIBLE: m_isSessionVisible = true; break;
         case XR_SESSION_STATE_STOPPING:
             if (!m_isSessionRunning.exchange(false)) {
                 LOG_ERROR("XR_SESSION_STATE_STOPPING: state error: m_isSessionRunning is false");
@@ -125,7 +128,7 @@ void CompositorOpenXR::EnterSessionState(XrSessionState state) {
 
 void CompositorOpenXR::LogSessionFlags() const {
     LOG_DEBUG("[XR_SESSION] ... running %d visible %d focused %d", m_isSessionRunning.load(), m_isSessionVisible.load(),
-              m_isSessionFocused.load());
+              m_inputFocus.Has());
 }
 
 // An engine that waits for each frame before it has ended the one before always has a frame in flight. If new frames

@@ -143,15 +143,17 @@ zdxResult CompositorOpenXR::StopBodyTracking() {
 }
 
 void CompositorOpenXR::UpdateFaceTracking(XrTime displayTime, OpenXRState& state) {
-    m_faceTracking.active = ReadFace(*m_xrFaceTracker.Use(), displayTime, state.m_faceState);
+    m_faceTracking.Found(ReadFace(*m_xrFaceTracker.Use(), displayTime, state.m_faceState), state.m_inputSpell);
 }
 
 void CompositorOpenXR::UpdateEyeTracking(XrTime displayTime, OpenXRState& state) {
-    m_eyeTracking.active = ReadEyeGazes(*m_xrEyeTracker.Use(), m_xrAppSpace, displayTime, state.m_eyeGazesState);
+    m_eyeTracking.Found(ReadEyeGazes(*m_xrEyeTracker.Use(), m_xrAppSpace, displayTime, state.m_eyeGazesState),
+                        state.m_inputSpell);
 }
 
 void CompositorOpenXR::UpdateBodyTracking(XrTime displayTime, OpenXRState& state) {
-    m_bodyTracking.active = ReadBody(*m_xrBodyTracker.Use(), m_xrAppSpace, displayTime, state.m_bodyState);
+    m_bodyTracking.Found(ReadBody(*m_xrBodyTracker.Use(), m_xrAppSpace, displayTime, state.m_bodyState),
+                         state.m_inputSpell);
 }
 
 template <class Record>

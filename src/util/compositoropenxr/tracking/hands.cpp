@@ -133,7 +133,7 @@ void CompositorOpenXR::DestroyXrHandTracking() {
             [&](XrHandTrackerEXT handTracker) { return CHECK_XR_AS(text, xrDestroyHandTrackerEXT(handTracker)); });
     }
     // No update runs without a session, so none would clear it.
-    m_handTracking.active = false;
+    m_handTracking.Found(false, InputFocus::kNone);
 }
 
 void CompositorOpenXR::UpdateHandTracking(XrTime displayTime, OpenXRState& state) {
@@ -146,7 +146,7 @@ void CompositorOpenXR::UpdateHandTracking(XrTime displayTime, OpenXRState& state
         MapHand(hand, sample, state.m_predictedDisplayTime, state.m_hands[hand]);
         active = active || sample.active;
     }
-    m_handTracking.active = active;
+    m_handTracking.Found(active, state.m_inputSpell);
 }
 
 zdxResult CompositorOpenXR::GetHandState(zdxStateSource source, int32_t frameIndex, zdxHand hand,
@@ -158,7 +158,7 @@ zdxResult CompositorOpenXR::GetHandState(zdxStateSource source, int32_t frameInd
         return zdxResult_InvalidArgument;
     }
     const auto state = GetFrameState(source, frameIndex);
-    if (!m_handTracking.active || !state->m_hands[hand].flags.present) {
+    if (!GetHandTrackingEnabled() || !state->m_hands[hand].flags.present) {
         return zdxResult_Failure;
     }
     *handState = state->m_hands[hand].handState;

@@ -103,7 +103,8 @@ zdxResult CompositorOpenXR::GetSkeleton2(zdxSkeletonType skeletonType, zdxSkelet
             if (!m_bodyTracking.supported) {
                 return zdxResult_Unsupported;
             }
-            return m_bodyTracking.active ? ReadBodySkeleton(*m_xrBodyTracker.Use(), *skeleton) : zdxResult_WrongState;
+            return GetBodyTrackingEnabled() ? ReadBodySkeleton(*m_xrBodyTracker.Use(), *skeleton)
+                                            : zdxResult_WrongState;
         default: return zdxResult_NotImplemented;
     }
 }
