@@ -71,10 +71,11 @@ void AppendProjection(const CompositorOpenXR::Layer& layer, const zdxLayerSubmit
         projection.views[eye] = CalculateProjectionView(submit, targets[eye], views[eye].pose);
         XrSwapchainSubImage depthImage = targets[eye].subImage;
         depthImage.swapchain = layer.DepthSwapchain(layer.SwapchainIndex(targets[eye].eye));
-        // Without the extension the depth image stays the layer's own: OpenXR forbids its record. OpenXR forbids a near
-        // distance of 0 too, which the engine's submits cannot have (it is refused where they enter) but the library's
-        // own can: the oldest end of frame has 0 until the engine gives its distances, and a queued submit has none to
-        // give. Such a layer is shown without its depth.
+        // Without the extension the depth image stays the layer's own: OpenXR forbids its record. A near distance of 0
+        // is a submit that gives no distances: the record of an engine before 1.18, which has no room for them, is read
+        // with zeros, the oldest end of frame has 0 until the engine gives its distances, and a queued submit has none
+        // to give. A record that has room for them cannot hold 0 (it is refused where it enters). Such a layer is shown
+        // without its depth, which OpenXR would not take with a near distance of 0.
         if (depthImage.swapchain != XR_NULL_HANDLE && IsAvailable(Extension::KHR_composition_layer_depth) &&
             IsDepthDistance(submit.Shape.EyeFov.DepthNear)) {
             projection.depthInfos[eye] = CalculateDepthInfo(submit, depthImage);
