@@ -307,7 +307,8 @@ ZDX_API zdxResult zdx_SetupLayer(void* device, const zdxLayerDesc* desc, int32_t
 // layer already has depth. OperationFailed: the runtime refused the format or the textures.
 ZDX_API zdxResult zdx_SetupLayerDepth(void* device, zdxTextureFormat depthFormat, int32_t layerId);
 
-// Destroys a layer and its textures. Failure: no such layer.
+// Destroys a layer and its textures; a begin or an end of frame under way on another thread keeps the textures until
+// it is done with them. Failure: no such layer.
 ZDX_API zdxResult zdx_DestroyLayer(int32_t layerId);
 
 // The id of an eye-buffer layer. Failure: there is none.

@@ -111,7 +111,9 @@ bool AppendPassthrough(AspexMrManagerInterface* manager, const zdxLayerSubmit& s
 
 void CompositorOpenXR::CollectFrameLayers(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,
                                           const OpenXRState& state, FrameLayers& layers) {
-    const auto registry = m_layers.Lock();
+    // Cycling an image may wait for the runtime, so each layer is shared out of the registry, which is let go at once:
+    // the other threads' layer calls go on meanwhile, and a layer destroyed meanwhile lives until the frame is ended.
+    const std::lock_guard images(m_layerImagesMutex);
     for (size_t index = 0; index < submits.size(); ++index) {
         const zdxLayerSubmit& submit = submits[index];
         if ((submit.LayerSubmitFlags & zdxLayerSubmitFlag_ExternalLayer) != 0) {
@@ -119,8 +121,8 @@ void CompositorOpenXR::CollectFrameLayers(std::span<const zdxLayerSubmit> submit
             if (engineIndex < engineLayers.size() && engineLayers[engineIndex] != nullptr) {
                 AppendEngineLayer(*engineLayers[engineIndex], index, layers);
             }
-        } else if (const auto entry = registry->layers.find(submit.LayerId); entry != registry->layers.end()) {
-            CalculateLayer(entry->second, submit, state, index, layers);
+        } else if (const auto layer = m_layers.Lock()->Share(submit.LayerId)) {
+            CalculateLayer(layer, submit, state, index, layers);
         }
     }
 }
