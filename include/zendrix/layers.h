@@ -172,14 +172,16 @@ typedef union zdxLayerSubmitShape {
 ZDX_ASSERT_SIZE(zdxLayerSubmitShape, 72);
 
 // One layer's part in one frame. For engines before version 1.31 Shape begins at byte 72, and before 1.60 at byte 176;
-// Fov follows it.
+// Fov follows it. Before 1.18 an eye buffer's record ends where Shape would begin: it gives no depth distances, and its
+// layer is shown without depth even if it has depth textures.
 //
 // The end of frame leaves out a submit whose layer would use a bad value: a stage outside the stage count, a viewport
 // that is not inside the texture, a normalized rectangle outside 0 to 1, a texture scale of 0, a pose that is not
 // finite or whose orientation is not of unit length (within 1%), a colour that is not finite, a size that is negative
 // or not finite, a radius that is negative or not a number, eye fields of view that are not finite, and for eye
-// buffers with depth, distances that are negative or not a number, or a far distance equal to the near (a far distance
-// of 0 is infinity). UseNormalizedRects and BlendFactorOverride are true for any value but 0.
+// buffers with depth from 1.18, a near distance that is not above 0, a far distance that is negative or not a number,
+// or a far distance equal to the near (a far distance of 0 is infinity). UseNormalizedRects and BlendFactorOverride
+// are true for any value but 0.
 // A layer of size 0, and an eye whose viewport (or the part of it that a normalized rectangle picks) holds no pixel,
 // show nothing and are left out of the frame; an eye buffer is left out when either eye shows nothing. A cylinder
 // radius of 0 or +infinity is an infinite cylinder.
@@ -305,7 +307,8 @@ ZDX_API zdxResult zdx_SetupLayer(void* device, const zdxLayerDesc* desc, int32_t
 // layer already has depth. OperationFailed: the runtime refused the format or the textures.
 ZDX_API zdxResult zdx_SetupLayerDepth(void* device, zdxTextureFormat depthFormat, int32_t layerId);
 
-// Destroys a layer and its textures. Failure: no such layer.
+// Destroys a layer and its textures; a begin or an end of frame under way on another thread keeps the textures until
+// it is done with them. Failure: no such layer.
 ZDX_API zdxResult zdx_DestroyLayer(int32_t layerId);
 
 // The id of an eye-buffer layer. Failure: there is none.

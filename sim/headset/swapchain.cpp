@@ -167,12 +167,26 @@ XrResult AcquireSwapchainImage(XrSwapchain handle, const XrSwapchainImageAcquire
     return XR_SUCCESS;
 }
 
+void HoldWait(XrSwapchain handle) {
+    SwapchainWaits& waits = State<SwapchainWaits>();
+    if (waits.toHold == 0) {
+        return;
+    }
+    --waits.toHold;
+    ++waits.held;
+    WaitUntil([] { return false; }, waits.hold);
+    --waits.held;
+    // OpenXR has the application keep a swapchain while one of its calls uses it.
+    Require(Find<Swapchain>(handle) != nullptr, "a swapchain was destroyed while its image was waited for");
+}
+
 XrResult WaitSwapchainImage(XrSwapchain handle, const XrSwapchainImageWaitInfo* waitInfo) {
-    SwapchainReport& report = Get<Swapchain>(handle).report;
+    const SwapchainReport& before = Get<Swapchain>(handle).report;
     Checked(waitInfo, XR_TYPE_SWAPCHAIN_IMAGE_WAIT_INFO);
-    Require(report.waited == report.released, XR_ERROR_CALL_ORDER_INVALID, "the previous image was not released");
-    Require(report.waited < report.acquired, XR_ERROR_CALL_ORDER_INVALID, "no image was acquired");
-    ++report.waited;
+    Require(before.waited == before.released, XR_ERROR_CALL_ORDER_INVALID, "the previous image was not released");
+    Require(before.waited < before.acquired, XR_ERROR_CALL_ORDER_INVALID, "no image was acquired");
+    HoldWait(handle);
+    ++Get<Swapchain>(handle).report.waited;
     return XR_SUCCESS;
 }
 

@@ -1,6 +1,7 @@
 // Swapchains, whose images are real textures on the engine's device.
 #pragma once
 
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -54,6 +55,14 @@ struct Swapchain : Object {
 struct SwapchainOptions {
     uint32_t imageCount = 3;                                         // a static swapchain has one
     uint32_t pixelsInMemory = std::numeric_limits<uint32_t>::max();  // larger images run out of memory
+};
+
+// A GPU that is slow to finish an image: xrWaitSwapchainImage blocks, with the headset's lock let go, as a real
+// runtime's wait does while its own locks stay free for the application's other threads.
+struct SwapchainWaits {
+    uint32_t toHold = 0;                  // the next waits that block, of any swapchain
+    std::chrono::milliseconds hold{200};  // how long each blocks; below the wait's timeout
+    uint32_t held = 0;                    // for tests to read: the waits that block at this moment
 };
 
 // The part of a swapchain that a layer shows.

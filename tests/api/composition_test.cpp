@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "support/fixture.h"
 #include "support/geometry.h"
 
@@ -251,6 +256,83 @@ TEST_F(Composition, AQueuedSetupThatFailsIsReportedOnceAndThenTriedAgain) {
     ASSERT_EQ(zdx_EnqueueSetupLayer(&desc, &layerId), zdxResult_Success);
     EXPECT_EQ(layerId, m_eyeLayer.id + 1) << "the failed set-up took no id";
     EXPECT_EQ(m_log.Count(zdxLogLevel_Error, "Queued layer set-up failed"), 1);
+}
+
+// ---- Engines of older versions
+
+using OlderEngines = Support::HeadsetTest;
+
+/// A submit as an engine of version 1.minor lays it out, for the minors before 1.31 and the current one: before 1.31
+/// the shape's part follows the fields that every version has, at byte 72, and before 1.18 an eye buffer has none.
+std::vector<std::byte> EngineRecord(const zdxLayerSubmit& submit, zdxShape shape, int32_t minor) {
+    constexpr size_t kCommon = offsetof(zdxLayerSubmit, ColorScale);
+    const auto* bytes = reinterpret_cast<const std::byte*>(&submit);
+    if (minor >= 31) {
+        return {bytes, bytes + sizeof(submit)};
+    }
+    const size_t shapePart = shape == zdxShape_Quad ? sizeof(zdxLayerSubmitQuad)
+                             : minor >= 18          ? sizeof(zdxLayerSubmitEyeFov)
+                                                    : 0;
+    std::vector<std::byte> record(bytes, bytes + kCommon);
+    const auto* part = reinterpret_cast<const std::byte*>(&submit.Shape);
+    record.insert(record.end(), part, part + shapePart);
+    return record;
+}
+
+// An eye buffer's record gives its depth distances from 1.18 on; before that its layer is shown without depth, as the
+// library's own submits are. Where the record gives them, a near distance of 0 is refused, as OpenXR does not take it.
+TEST_F(OlderEngines, ShowTheirEyeBuffersDepthOnlyWhereTheirRecordsGiveItsDistances) {
+    struct Row {
+        const char* name;
+        int32_t minor;
+        float depthNear;                              // where the record has room for it
+        std::optional<std::pair<float, float>> sent;  // nearZ and farZ, or no depth at all
+        zdxResult answer;
+    };
+    const Row rows[] = {
+        {"1.16, whose eye buffer descriptions have no depth format either", 16, 0, std::nullopt, zdxResult_Success},
+        {"1.17, the last without distances", 17, 0, std::nullopt, zdxResult_Success},
+        {"1.18, the first with distances", 18, 0.1f, {{0.1f, 100}}, zdxResult_Success},
+        {"1.18 with a near distance of 0", 18, 0, std::nullopt, zdxResult_InvalidArgument},
+        {"the current version", 83, 0.1f, {{0.1f, 100}}, zdxResult_Success},
+        {"the current version with a near distance of 0", 83, 0, std::nullopt, zdxResult_InvalidArgument},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_version = {1, row.minor, 0};
+        StartSession();
+        ASSERT_EQ(zdx_SetupLayerDepth(LayerDevice(), zdxTextureFormat_D16, m_eyeLayer.id), zdxResult_Success);
+        zdxLayerSubmit eyes = Submit(m_eyeLayer);
+        eyes.Shape.EyeFov.DepthNear = row.depthNear;
+        // Beside the eye buffers, so that a frame whose eye buffers are refused is still shown.
+        const std::vector<std::byte> records[] = {
+            EngineRecord(eyes, zdxShape_EyeFov, row.minor),
+            EngineRecord(Submit(SetupLayer(zdxShape_Quad)), zdxShape_Quad, row.minor)};
+        const zdxLayerSubmit* const submits[] = {reinterpret_cast<const zdxLayerSubmit*>(records[0].data()),
+                                                 reinterpret_cast<const zdxLayerSubmit*>(records[1].data())};
+        BeginFrame();
+        EXPECT_EQ(zdx_EndFrame4(m_frameIndex++, submits, 2, nullptr), row.answer);
+
+        const std::vector<Sim::Layer>& layers = Sim::LastFrame().layers;
+        if (row.answer == zdxResult_Success) {
+            ASSERT_THAT(layers, SizeIs(3));
+            ASSERT_EQ(layers[0].type, XR_TYPE_COMPOSITION_LAYER_PROJECTION);
+            for (const Sim::ProjectionView& view : layers[0].views) {
+                ASSERT_EQ(view.depth.has_value(), row.sent.has_value());
+                if (row.sent) {
+                    EXPECT_EQ(view.depth->nearZ, row.sent->first);
+                    EXPECT_EQ(view.depth->farZ, row.sent->second);
+                }
+            }
+            EXPECT_THAT(m_log.Errors(), IsEmpty());
+        } else {
+            EXPECT_THAT(layers, SizeIs(2)) << "the quad's two eyes alone";
+            EXPECT_THAT(m_log.Errors(), ElementsAre(StartsWith("zdx_EndFrame4: invalid DepthNear")));
+        }
+        Shutdown();
+        Support::ExpectHeadsetLeftClean();
+        Sim::Reset();
+    }
 }
 
 }  // namespace

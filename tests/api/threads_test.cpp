@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "sim/headset/render_models.h"
+#include "sim/headset/swapchain.h"
 #include "support/passthrough.h"
 #include "util/base/guarded.h"
 
@@ -407,6 +408,102 @@ TEST_F(SettingThreads, SettingsChangeWhileFramesRun) {
     zdxVector3f shift{};
     EXPECT_SUCCESS(zdx_GetHeadPoseModifier(&turn, &shift));
     EXPECT_EQ(shift.y, 1.0f / 20) << "the last change holds";
+}
+
+using LayerThreads = PairedThreads;
+
+// A frame step that the runtime keeps waiting for a layer's image, as it may for as long as the GPU takes.
+class HeldImageWait {
+public:
+    static constexpr auto kHold = 500ms;
+    // Well under the hold: what waits for the image takes the rest of it.
+    static constexpr auto kPrompt = 250ms;
+
+    // Holds the next wait for an image, of whichever layer.
+    static void HoldNext() {
+        const Sim::Script<Sim::SwapchainWaits> waits;
+        waits->toHold = 1;
+        waits->hold = kHold;
+    }
+
+    // The calls of `calls` return promptly, while the wait of `step` is still held.
+    template <class Calls>
+    static void ExpectPrompt(const char* step, Calls calls) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(Eventually([] { return Sim::Read<Sim::SwapchainWaits>().held > 0; }));
+        const auto start = std::chrono::steady_clock::now();
+        calls();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kPrompt);
+        EXPECT_EQ(Sim::Read<Sim::SwapchainWaits>().held, 1u) << "a call waited for the image";
+    }
+};
+
+// The begin acquires every layer's images and the end cycles them to the stages that the engine rendered; the runtime
+// may keep either waiting for an image, and meanwhile other threads set up, look up, queue and destroy layers.
+TEST_F(LayerThreads, LayerCallsGoOnWhileTheRuntimeKeepsAFrameWaitingForAnImage) {
+    StartSession();
+    const TestLayer quad = SetupLayer(zdxShape_Quad);
+    RunFrame();
+    const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
+    const auto layerCalls = [&] {
+        int32_t layerId = 0;
+        EXPECT_SUCCESS(zdx_SetupLayer(LayerDevice(), &desc, &layerId));
+        void* texture = nullptr;
+        EXPECT_SUCCESS(zdx_GetLayerTexture2(quad.id, 0, zdxEye_Left, &texture, nullptr));
+        const zdxPosef pose{{0, 0, 0, 1}, {0, 0, -1}};
+        const zdxVector3f size{1, 1, 0};
+        EXPECT_SUCCESS(
+            zdx_EnqueueSubmitLayer(zdxQueuedLayerFlag_Overlay, nullptr, nullptr, quad.id, 0, &pose, &size, 0));
+        EXPECT_SUCCESS(zdx_DestroyLayer(layerId));
+    };
+
+    const int32_t frame = m_frameIndex;
+    Unordered begun;
+    Unordered endHeld;
+    HeldImageWait::HoldNext();
+    std::thread render([&] {
+        EXPECT_SUCCESS(zdx_WaitToBeginFrame(frame));
+        EXPECT_SUCCESS(zdx_BeginFrame4(frame, nullptr));
+        begun.Set();
+        endHeld.Await();
+        EXPECT_SUCCESS(EndFrame(frame, {Submit(m_eyeLayer, frame), Submit(quad, frame)}));
+    });
+    // The eye layer comes first, so the begin waits for its first image. Depth added meanwhile joins it at once.
+    HeldImageWait::ExpectPrompt("the begin", [&] {
+        EXPECT_SUCCESS(zdx_SetupLayerDepth(LayerDevice(), zdxTextureFormat_D16, m_eyeLayer.id));
+        layerCalls();
+    });
+    begun.Await();
+    HeldImageWait::HoldNext();
+    endHeld.Set();
+    HeldImageWait::ExpectPrompt("the end", layerCalls);
+    render.join();
+
+    const std::vector<Sim::Layer> layers = Sim::LastFrame().layers;
+    ASSERT_THAT(layers, testing::SizeIs(3));
+    EXPECT_TRUE(layers[0].views[0].depth && layers[0].views[1].depth);
+}
+
+// The destroyed layer's swapchains stay until the begin has its image, and go when it lets go of the layer.
+TEST_F(LayerThreads, ALayerDestroyedWhileTheBeginWaitsForItsImageGoesAfterIt) {
+    StartSession();
+    const TestLayer quad = SetupLayer(zdxShape_Quad);
+    RunFrame();
+    const size_t swapchains = Sim::LiveHandles("XrSwapchain").size();
+    const int32_t frame = m_frameIndex;
+    HeldImageWait::HoldNext();
+    std::thread render([&] {
+        EXPECT_SUCCESS(zdx_WaitToBeginFrame(frame));
+        EXPECT_SUCCESS(zdx_BeginFrame4(frame, nullptr));
+        EXPECT_SUCCESS(EndFrame(frame, {Submit(quad, frame)}));
+    });
+    // The eye layer comes first, so the begin waits for its first image.
+    HeldImageWait::ExpectPrompt("the begin", [&] { EXPECT_SUCCESS(zdx_DestroyLayer(m_eyeLayer.id)); });
+    render.join();
+
+    EXPECT_THAT(Sim::LastFrame().layers, testing::SizeIs(2)) << "the quad's two eyes";
+    EXPECT_THAT(Sim::LiveHandles("XrSwapchain"), testing::SizeIs(swapchains - 2)) << "the eye layer's two";
+    EXPECT_EQ(zdx_DestroyLayer(m_eyeLayer.id), zdxResult_Failure);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <future>
+#include <thread>
 
 #include "sim/engine_graphics/device.h"
 #include "sim/headset/controllers.h"
+#include "sim/headset/swapchain.h"
 #include "support/geometry.h"
 
 namespace {
@@ -316,6 +318,31 @@ TEST_F(SimHeadsetThreads, ReportsFrameCallsThatTheApplicationDidNotSynchronize) 
     EndFrame({XR_TYPE_COMPOSITION_LAYER_QUAD});
     EXPECT_THAT(Sim::TakeViolations(),
                 Contains(Violation("xrBeginFrame: called while an xrBeginFrame or xrEndFrame is under way")));
+}
+
+// A wait for an image that a slow GPU holds lets the application's other calls in, and a swapchain that one of them
+// destroys meanwhile is a misuse.
+TEST_F(SimHeadsetThreads, AHeldWaitForAnImageLetsOtherCallsInButNotTheDestructionOfItsSwapchain) {
+    XrSwapchainCreateInfo info{XR_TYPE_SWAPCHAIN_CREATE_INFO};
+    info.usageFlags = XR_SWAPCHAIN_USAGE_COLOR_ATTACHMENT_BIT;
+    info.format = VK_FORMAT_R8G8B8A8_SRGB;
+    info.sampleCount = info.width = info.height = info.faceCount = info.arraySize = info.mipCount = 1;
+    XrSwapchain swapchain = XR_NULL_HANDLE;
+    ASSERT_EQ(xrCreateSwapchain(m_session, &info, &swapchain), XR_SUCCESS);
+    uint32_t index = 0;
+    ASSERT_EQ(xrAcquireSwapchainImage(swapchain, nullptr, &index), XR_SUCCESS);
+    Sim::Script<Sim::SwapchainWaits>()->toHold = 1;
+    auto waited = std::async(std::launch::async, [&] {
+        const XrSwapchainImageWaitInfo wait{XR_TYPE_SWAPCHAIN_IMAGE_WAIT_INFO, nullptr, XR_INFINITE_DURATION};
+        return xrWaitSwapchainImage(swapchain, &wait);
+    });
+    while (Sim::Read<Sim::SwapchainWaits>().held == 0) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(xrDestroySwapchain(swapchain), XR_SUCCESS);
+    EXPECT_EQ(Sim::Read<Sim::SwapchainWaits>().held, 1u) << "the destruction waited for the image";
+    EXPECT_NE(waited.get(), XR_SUCCESS);
+    EXPECT_THAT(Sim::TakeViolations(), ElementsAre(Violation("a swapchain was destroyed while its image was waited")));
 }
 
 }  // namespace

@@ -86,10 +86,22 @@ struct LayerRegistry {
     std::map<int32_t, std::shared_ptr<CompositorLayer>> layers;
     inline static std::atomic<int32_t> nextId = 1;
 
-    /// Null for an unregistered id. Valid while the registry stays locked.
-    CompositorLayer* Find(int32_t layerId) const {
+    /// For a caller that uses the layer after letting go of the registry: it lives while the caller shares it, also
+    /// once it is destroyed. Null for an unregistered id.
+    std::shared_ptr<CompositorLayer> Share(int32_t layerId) const {
         const auto entry = layers.find(layerId);
-        return entry != layers.end() ? entry->second.get() : nullptr;
+        return entry != layers.end() ? entry->second : nullptr;
+    }
+
+    /// Null for an unregistered id. Valid while the registry stays locked.
+    CompositorLayer* Find(int32_t layerId) const { return Share(layerId).get(); }
+
+    /// Every layer, in the order of set-up, as Share gives them.
+    template <class List>
+    void ShareAll(List& shared) const {
+        for (const auto& [layerId, layer] : layers) {
+            shared.push_back(layer);
+        }
     }
 };
 

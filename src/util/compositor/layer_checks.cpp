@@ -89,7 +89,8 @@ struct SubmitSubject {
     const zdxLayerSubmit& submit;
     const zdxLayerDesc& desc;
     int32_t stageCount;
-    bool hasDepth;
+    /// The layer has depth and the record's layout gives its distances, which the runtime is then handed.
+    bool sendsDepth;
 };
 
 bool HasImages(const SubmitSubject& s) {
@@ -150,10 +151,11 @@ constexpr Rule<SubmitSubject> kSubmitRules[] = {
      [](const SubmitSubject& s) { return IsDistance(s.submit.Shape.Cylinder.Radius); }},
     {"Fov", IsEyeBufferSubmit,
      [](const SubmitSubject& s) { return IsFinite(s.submit.Fov[0]) && IsFinite(s.submit.Fov[1]); }},
-    // Only eye buffers with depth hand their distances on; the zeroed submits of those without are taken as they are.
-    {"DepthNear", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
+    // Only eye buffers with depth hand their distances on; the zeroed submits of those without are taken as they are,
+    // and so are the records that have no room for distances, which are shown without depth.
+    {"DepthNear", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.sendsDepth; },
      [](const SubmitSubject& s) { return IsDepthDistance(s.submit.Shape.EyeFov.DepthNear); }},
-    {"DepthFar", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.hasDepth; },
+    {"DepthFar", [](const SubmitSubject& s) { return IsEyeBufferSubmit(s) && s.sendsDepth; },
      [](const SubmitSubject& s) {
          return IsDepthRange(s.submit.Shape.EyeFov.DepthNear, s.submit.Shape.EyeFov.DepthFar);
      }},
@@ -217,9 +219,11 @@ zdxResult CheckDepthFormat(const char* function, zdxTextureFormat depthFormat) {
     return CheckFields(function, {{"depthFormat", [&] { return IsDepthFormat(depthFormat); }}});
 }
 
-zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const CompositorLayer& layer) {
+zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const CompositorLayer& layer,
+                           bool givesDepthDistances) {
     const bool hasDepth = !layer.m_depthTextureStages[0].empty() || layer.m_desc.DepthFormat != zdxTextureFormat_None;
-    return Apply<SubmitSubject>(function, kSubmitRules, {submit, layer.m_desc, layer.StageCount(), hasDepth});
+    return Apply<SubmitSubject>(function, kSubmitRules,
+                                {submit, layer.m_desc, layer.StageCount(), hasDepth && givesDepthDistances});
 }
 
 zdxResult CheckQueuedSubmit(const char* function, const QueuedSubmit& submit, const zdxShape* shape) {

@@ -30,8 +30,9 @@ zdxResult CheckLayerDesc(const char* function, const zdxLayerDesc& desc, const S
 /// The depth format of zdx_SetupLayerDepth.
 zdxResult CheckDepthFormat(const char* function, zdxTextureFormat depthFormat);
 
-/// A converted submit for the layer that it names.
-zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const CompositorLayer& layer);
+/// A converted submit for the layer that it names. `givesDepthDistances`: the engine's record has room for them.
+zdxResult CheckLayerSubmit(const char* function, const zdxLayerSubmit& submit, const CompositorLayer& layer,
+                           bool givesDepthDistances);
 
 /// A queued submit, checked when it is queued. `shape` is the layer's, or null when the layer is not yet known.
 zdxResult CheckQueuedSubmit(const char* function, const QueuedSubmit& submit, const zdxShape* shape);

@@ -71,7 +71,7 @@ zdxResult Compositor::ConvertLayerSubmitFromClient(const char* function, const v
         return zdxResult_OperationFailed;
     }
     submit = ReadLayerSubmit(m_clientVersion, layer->m_desc, clientSubmit);
-    RETURN_IF_REFUSED(CheckLayerSubmit(function, submit, *layer));
+    RETURN_IF_REFUSED(CheckLayerSubmit(function, submit, *layer, GivesDepthDistances(m_clientVersion)));
     submit.Pose = NormalizeOrientation(submit.Pose);
     return zdxResult_Success;
 }

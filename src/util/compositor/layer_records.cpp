@@ -70,6 +70,10 @@ void ReadEyeFovPart(const zdxVersion& client, const zdxLayerDesc& desc, const vo
 
 }  // namespace
 
+bool GivesDepthDistances(const zdxVersion& client) {
+    return Has(client, kEyeFovShapePart);
+}
+
 zdxShape ClientLayerShape(const void* clientDesc) {
     zdxShape shape = 0;
     ReadField(shape, clientDesc, offsetof(zdxLayerDesc, Shape));

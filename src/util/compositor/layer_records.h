@@ -21,6 +21,10 @@ zdxResult ReadLayerDesc(const zdxVersion& client, const void* clientDesc, zdxLay
 /// Writes as much as the client's eye-buffer description holds, whatever the shape.
 void WriteLayerDesc(const zdxVersion& client, const zdxLayerDesc& desc, void* clientDesc);
 
+/// Whether the client's eye-buffer submits carry depth distances. Those of engines before 1.18 have none, and are read
+/// with distances of 0.
+bool GivesDepthDistances(const zdxVersion& client);
+
 /// `desc` describes the layer that the submit names.
 zdxLayerSubmit ReadLayerSubmit(const zdxVersion& client, const zdxLayerDesc& desc, const void* clientSubmit);
 

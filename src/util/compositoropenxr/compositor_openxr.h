@@ -458,6 +458,10 @@ private:
     FrameStepAnswer EndFrameStep(int32_t frameIndex, FrameCaller caller, std::span<const zdxLayerSubmit> submits,
                                  XrSession inSession, const XrFrameEndInfo* inFrameEndInfo, EngineLayers engineLayers,
                                  bool* taken = nullptr);
+    /// Held by a begin while it acquires its layers' images and by an end while it cycles them, each of which may wait
+    /// for the runtime, and taken by nothing else. The begin-end mutex orders them already in the library's own mode;
+    /// in the engine-OpenXR mode this keeps a begin and an end on threads that the engine does not order apart.
+    std::mutex m_layerImagesMutex;
     void AcquireLayerImages();
     /// `taken` tells whether the runtime took the frame, whatever the answer.
     XrResult SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers, const OpenXRState& state,

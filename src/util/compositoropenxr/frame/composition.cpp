@@ -71,10 +71,11 @@ void AppendProjection(const CompositorOpenXR::Layer& layer, const zdxLayerSubmit
         projection.views[eye] = CalculateProjectionView(submit, targets[eye], views[eye].pose);
         XrSwapchainSubImage depthImage = targets[eye].subImage;
         depthImage.swapchain = layer.DepthSwapchain(layer.SwapchainIndex(targets[eye].eye));
-        // Without the extension the depth image stays the layer's own: OpenXR forbids its record. OpenXR forbids a near
-        // distance of 0 too, which the engine's submits cannot have (it is refused where they enter) but the library's
-        // own can: the oldest end of frame has 0 until the engine gives its distances, and a queued submit has none to
-        // give. Such a layer is shown without its depth.
+        // Without the extension the depth image stays the layer's own: OpenXR forbids its record. A near distance of 0
+        // is a submit that gives no distances: the record of an engine before 1.18, which has no room for them, is read
+        // with zeros, the oldest end of frame has 0 until the engine gives its distances, and a queued submit has none
+        // to give. A record that has room for them cannot hold 0 (it is refused where it enters). Such a layer is shown
+        // without its depth, which OpenXR would not take with a near distance of 0.
         if (depthImage.swapchain != XR_NULL_HANDLE && IsAvailable(Extension::KHR_composition_layer_depth) &&
             IsDepthDistance(submit.Shape.EyeFov.DepthNear)) {
             projection.depthInfos[eye] = CalculateDepthInfo(submit, depthImage);
@@ -110,7 +111,9 @@ bool AppendPassthrough(AspexMrManagerInterface* manager, const zdxLayerSubmit& s
 
 void CompositorOpenXR::CollectFrameLayers(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,
                                           const OpenXRState& state, FrameLayers& layers) {
-    const auto registry = m_layers.Lock();
+    // Cycling an image may wait for the runtime, so each layer is shared out of the registry, which is let go at once:
+    // the other threads' layer calls go on meanwhile, and a layer destroyed meanwhile lives until the frame is ended.
+    const std::lock_guard images(m_layerImagesMutex);
     for (size_t index = 0; index < submits.size(); ++index) {
         const zdxLayerSubmit& submit = submits[index];
         if ((submit.LayerSubmitFlags & zdxLayerSubmitFlag_ExternalLayer) != 0) {
@@ -118,8 +121,8 @@ void CompositorOpenXR::CollectFrameLayers(std::span<const zdxLayerSubmit> submit
             if (engineIndex < engineLayers.size() && engineLayers[engineIndex] != nullptr) {
                 AppendEngineLayer(*engineLayers[engineIndex], index, layers);
             }
-        } else if (const auto entry = registry->layers.find(submit.LayerId); entry != registry->layers.end()) {
-            CalculateLayer(entry->second, submit, state, index, layers);
+        } else if (const auto layer = m_layers.Lock()->Share(submit.LayerId)) {
+            CalculateLayer(layer, submit, state, index, layers);
         }
     }
 }

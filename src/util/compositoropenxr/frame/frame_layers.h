@@ -14,6 +14,9 @@ namespace Yot::Util {
 template <class Record>
 using PerEye = std::array<Record, kEyeCount>;
 
+/// Layers that a frame step uses after letting go of the registry (LayerRegistry::ShareAll).
+using SharedLayers = InlineVector<std::shared_ptr<CompositorLayer>, kInlineLayerCount>;
+
 struct ProjectionRecords {
     XrCompositionLayerProjection layer;
     PerEye<XrCompositionLayerProjectionView> views;

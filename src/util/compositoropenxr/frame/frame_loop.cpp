@@ -263,8 +263,12 @@ FrameStepAnswer CompositorOpenXR::BeginFrameStep(int32_t frameIndex, FrameCaller
 }
 
 void CompositorOpenXR::AcquireLayerImages() {
-    const auto registry = m_layers.Lock();
-    for (const auto& [layerId, layer] : registry->layers) {
+    const std::lock_guard images(m_layerImagesMutex);
+    // The runtime may keep each wait for an image, so the registry is let go first: the other threads' layer calls go
+    // on meanwhile, and a layer destroyed meanwhile lives until this frame lets go of it.
+    SharedLayers layers;
+    m_layers.Lock()->ShareAll(layers);
+    for (const auto& layer : layers) {
         static_cast<Layer&>(*layer).AcquireImages();
     }
 }

@@ -77,6 +77,7 @@ zdxResult CompositorOpenXR::Layer::CreateDepthSwapchains(const XrSwapchainCreate
     }
     m_depthSwapChain = std::move(swapchains);
     std::swap(m_depthTextureStages, textures);
+    m_hasDepth.store(true, std::memory_order_release);
     return zdxResult_Success;
 }
 
@@ -85,7 +86,7 @@ void CompositorOpenXR::Layer::AcquireImages() {
         return;
     }
     for (size_t eye = 0; eye < kEyeCount; ++eye) {
-        for (Swapchain* swapchain : {m_textureSwapChain[eye].get(), m_depthSwapChain[eye].get()}) {
+        for (Swapchain* swapchain : {m_textureSwapChain[eye].get(), Depth(eye)}) {
             if (swapchain != nullptr) {
                 swapchain->AcquireSwapchainImage();
             }
@@ -94,12 +95,13 @@ void CompositorOpenXR::Layer::AcquireImages() {
 }
 
 bool CompositorOpenXR::Layer::AdvanceToStage(int32_t stage) {
+    m_depthAdvanced = Depth(0) != nullptr;
     if (m_textureSwapChain[0] == nullptr) {
         LOG_ERROR_ONCE("A layer without a swapchain cannot be shown");
         return false;
     }
     for (size_t eye = 0; eye < kEyeCount; ++eye) {
-        for (Swapchain* swapchain : {m_textureSwapChain[eye].get(), m_depthSwapChain[eye].get()}) {
+        for (Swapchain* swapchain : {m_textureSwapChain[eye].get(), m_depthAdvanced ? Depth(eye) : nullptr}) {
             if (swapchain != nullptr && !swapchain->AdvanceXrSwapchainToIndex(stage)) {
                 return false;
             }

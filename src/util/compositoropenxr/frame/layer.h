@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "util/compositoropenxr/compositor_openxr.h"
@@ -20,7 +21,9 @@ struct SwapchainTraits {
     const char* colorListName;
 };
 
-/// A layer with its swapchains. Those of a registered layer are used under the layer mutex.
+/// A layer with its swapchains. The frame steps cycle the images of a registered layer under the layer images mutex,
+/// without the layer mutex, since the runtime may keep a wait for an image; the frame that cycles them shares the
+/// layer, which lives, with its swapchains, until the last sharer has let go.
 class CompositorOpenXR::Layer : public Compositor::Layer {
 public:
     /// `traits` is a constant of the back end.
@@ -36,7 +39,10 @@ public:
 
     /// Null when the layer has none.
     XrSwapchain ColorSwapchain(int32_t index) const { return Handle(m_textureSwapChain, index); }
-    XrSwapchain DepthSwapchain(int32_t index) const { return Handle(m_depthSwapChain, index); }
+    /// The depth swapchain that the last AdvanceToStage brought to its stage; null when the layer had none then.
+    XrSwapchain DepthSwapchain(int32_t index) const {
+        return m_depthAdvanced ? Handle(m_depthSwapChain, index) : XR_NULL_HANDLE;
+    }
 
 protected:
     XrSwapchainCreateInfo ColorCreateInfo() const;
@@ -59,9 +65,19 @@ private:
         return swapchain != nullptr ? swapchain->Get() : XR_NULL_HANDLE;
     }
 
+    /// The depth swapchain of an eye, once it is whole; null before.
+    Swapchain* Depth(size_t eye) const {
+        return m_hasDepth.load(std::memory_order_acquire) ? m_depthSwapChain[eye].get() : nullptr;
+    }
+
     const SwapchainTraits& m_traits;
     Swapchains m_textureSwapChain;
+    /// Depth may be added under the layer mutex while a frame cycles the images without it, so the frame reads these
+    /// only after the flag, which is set once they are whole. Nothing changes them after that.
     Swapchains m_depthSwapChain;
+    std::atomic<bool> m_hasDepth = false;
+    /// Whether the last AdvanceToStage found depth: depth added after it waits for the next frame.
+    bool m_depthAdvanced = false;
     zdxLayerSubmitFlags m_lastSubmitFlags = 0;
 };
 
