@@ -443,6 +443,9 @@ public:
 TEST_F(LayerThreads, LayerCallsGoOnWhileTheRuntimeKeepsAFrameWaitingForAnImage) {
     StartSession();
     const TestLayer quad = SetupLayer(zdxShape_Quad);
+    // Its destruction takes the lock that the end holds while the runtime has its layers.
+    ASSERT_EQ(zdx_InitializeAspexPassthrough(), zdxResult_Success);
+    const TestLayer passthrough = SetupLayer(zdxShape_ReconstructionPassthrough);
     RunFrame();
     const zdxLayerDesc desc = DescribeLayer(zdxShape_Quad);
     const auto layerCalls = [&] {
@@ -476,8 +479,12 @@ TEST_F(LayerThreads, LayerCallsGoOnWhileTheRuntimeKeepsAFrameWaitingForAnImage) 
     begun.Await();
     HeldImageWait::HoldNext();
     endHeld.Set();
-    HeldImageWait::ExpectPrompt("the end", layerCalls);
+    HeldImageWait::ExpectPrompt("the end", [&] {
+        layerCalls();
+        EXPECT_SUCCESS(zdx_DestroyLayer(passthrough.id));
+    });
     render.join();
+    EXPECT_SUCCESS(zdx_ShutdownAspexPassthrough());
 
     const std::vector<Sim::Layer> layers = Sim::LastFrame().layers;
     ASSERT_THAT(layers, testing::SizeIs(3));

@@ -466,6 +466,8 @@ private:
     /// `taken` tells whether the runtime took the frame, whatever the answer.
     XrResult SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers, const OpenXRState& state,
                          XrTime displayTime, bool& taken);
+    /// Brings the images of the submitted layers to the stages that the engine rendered; may wait for the runtime.
+    void CycleLayerImages(std::span<const zdxLayerSubmit> submits);
     void CollectFrameLayers(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,
                             const OpenXRState& state, FrameLayers& layers);
     bool CalculateLayer(const std::shared_ptr<Compositor::Layer>& registered, const zdxLayerSubmit& submit,

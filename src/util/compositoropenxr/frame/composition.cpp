@@ -111,9 +111,6 @@ bool AppendPassthrough(AspexMrManagerInterface* manager, const zdxLayerSubmit& s
 
 void CompositorOpenXR::CollectFrameLayers(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,
                                           const OpenXRState& state, FrameLayers& layers) {
-    // Cycling an image may wait for the runtime, so each layer is shared out of the registry, which is let go at once:
-    // the other threads' layer calls go on meanwhile, and a layer destroyed meanwhile lives until the frame is ended.
-    const std::lock_guard images(m_layerImagesMutex);
     for (size_t index = 0; index < submits.size(); ++index) {
         const zdxLayerSubmit& submit = submits[index];
         if ((submit.LayerSubmitFlags & zdxLayerSubmitFlag_ExternalLayer) != 0) {
@@ -123,6 +120,21 @@ void CompositorOpenXR::CollectFrameLayers(std::span<const zdxLayerSubmit> submit
             }
         } else if (const auto layer = m_layers.Lock()->Share(submit.LayerId)) {
             CalculateLayer(layer, submit, state, index, layers);
+        }
+    }
+}
+
+void CompositorOpenXR::CycleLayerImages(std::span<const zdxLayerSubmit> submits) {
+    // Cycling an image may wait for the runtime, so each layer is shared out of the registry, which is let go at once:
+    // the other threads' layer calls go on meanwhile, and a layer destroyed meanwhile lives until it is cycled. The
+    // layers are built from them afterwards, when their images are where the engine rendered and no wait is left.
+    for (const zdxLayerSubmit& submit : submits) {
+        if ((submit.LayerSubmitFlags & zdxLayerSubmitFlag_ExternalLayer) != 0) {
+            continue;
+        }
+        if (const auto layer = m_layers.Lock()->Share(submit.LayerId);
+            layer && !IsPassthroughShape(layer->m_desc.Shape)) {
+            static_cast<Layer&>(*layer).AdvanceToStage(submit.TextureStage);
         }
     }
 }

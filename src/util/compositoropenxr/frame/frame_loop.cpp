@@ -317,6 +317,9 @@ FrameStepAnswer CompositorOpenXR::EndFrameStep(int32_t frameIndex, FrameCaller c
 
 XrResult CompositorOpenXR::SubmitFrame(std::span<const zdxLayerSubmit> submits, EngineLayers engineLayers,
                                        const OpenXRState& state, XrTime displayTime, bool& taken) {
+    // The waits for images come first, so that whoever waits for the composition mutex does not wait for them.
+    const std::lock_guard images(m_layerImagesMutex);
+    CycleLayerImages(submits);
     const auto composition = LockComposition();
     UpdatePassthroughLayerVisibility(submits);
     FrameLayers layers(submits.size());
