@@ -12,18 +12,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <functional>
-#include <mutex>
+#include <future>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "support/fixture.h"
@@ -50,7 +49,7 @@ constexpr int kHistory = 16;  // the items that a failure report lists before th
 enum class State { None, Waiting, Waited, Begun, EndFailed, BeginFailed, Ended, Discarded, Passed, Abandoned };
 
 const char* NameOf(State state) {
-    constexpr const char* kNames[] = {"none",        "waiting", "waited",    "begun",  "end-failed",
+    constexpr const char* kNames[] = {"none",         "waiting", "waited",    "begun",  "end-failed",
                                       "begin-failed", "ended",   "discarded", "passed", "abandoned"};
     return kNames[static_cast<size_t>(state)];
 }
@@ -65,13 +64,15 @@ struct ModelFrame {
     State state = State::None;
     bool noOp = false;  // its steps answer without reaching the runtime
     bool waitFailed = false;
+    uint64_t run = 0;  // the session's run in which its wait reached the runtime
     XrTime displayTime = 0;
     std::optional<zdxVector3f> views;  // the left eye that the engine read after its last update
 };
 
 std::string Describe(const ModelFrame& frame) {
-    return frame.id == 0 ? "none"
-                         : std::to_string(frame.index) + ", " + (frame.noOp ? "a no-op frame " : "") + NameOf(frame.state);
+    return frame.id == 0
+               ? "none"
+               : std::to_string(frame.index) + ", " + (frame.noOp ? "a no-op frame " : "") + NameOf(frame.state);
 }
 
 struct Slot {
@@ -84,9 +85,10 @@ struct Model {
     std::array<Slot, 64> slots{};
     int32_t current = 0;
     uint64_t lastId = 0;
-    bool running = false;         // the session runs, as the library and the headset both see it between steps
-    XrResult lost = XR_SUCCESS;   // what the runtime answers every call once it lost the session
-    uint64_t held = 0;            // the frame that the runtime holds begun
+    bool running = false;        // the session runs, as the library and the headset both see it between steps
+    uint64_t run = 0;            // counts the session's begins and ends
+    XrResult lost = XR_SUCCESS;  // what the runtime answers every call once it lost the session
+    uint64_t held = 0;           // the frame that the runtime holds begun
     XrTime heldTime = 0;
     Sim::FrameCounts counts{};    // what the headset must have counted
     std::set<XrTime> shownTimes;  // the frames that the headset was handed, by display time
@@ -125,7 +127,8 @@ bool TakesTheFrame(XrResult result) {
            result == XR_ERROR_INSTANCE_LOST;
 }
 
-// ---- Steps and what the headset saw of them --------------------------------------------------------------------------
+// ---- Steps and what the headset saw of them
+// --------------------------------------------------------------------------
 
 enum class Call { Wait, Update, Begin, End };
 
@@ -175,6 +178,25 @@ struct Observed {
     XrSessionState state = XR_SESSION_STATE_UNKNOWN;
     std::optional<Sim::Frame> shown;  // the frame that the headset was handed during the step
     std::optional<zdxVector3f> views;
+    uint64_t waitRun = 0;  // the session's run when the last xrWaitFrame started
+};
+
+// The runs of the session, as the runtime's calls start: a wait beside an end may come before or after the stop that
+// the end completes, and the restart that follows.
+struct RunClock {
+    std::atomic<uint64_t> runs{0};
+    std::atomic<uint64_t> lastWaitRun{0};
+
+    static RunClock& Get() {
+        static RunClock clock;
+        return clock;
+    }
+    static void Install() {
+        const auto next = [] { ++Get().runs; };
+        Sim::BeforeCall("xrBeginSession", next);
+        Sim::BeforeCall("xrEndSession", next);
+        Sim::BeforeCall("xrWaitFrame", [] { Get().lastWaitRun = Get().runs.load(); });
+    }
 };
 
 struct Judge {
@@ -190,11 +212,13 @@ struct Judge {
     }
 };
 
-// ---- Readings of what the rules leave open: each is consulted in one place only ---------------------------------------
+// ---- Readings of what the rules leave open: each is consulted in one place only
+// ---------------------------------------
 
-// An update that answers Success makes its index current when it is the highest, also while the session does not run.
-bool UpdateRaisesTheCurrentFrame() {
-    return true;
+// An update that answers Success makes its index current when it is the highest, but not while the session does not
+// run, when it reads nothing.
+bool UpdateRaisesTheCurrentFrame(const Model& model) {
+    return model.running;
 }
 
 // The begin of a frame that its own begin or end left abandoned, as the runtime answered that the session was lost or
@@ -289,9 +313,9 @@ void CheckShown(Model& model, const ModelFrame& frame, bool leftOut, const Obser
     if (projection != shown.layers.end() && frame.views) {
         const XrVector3f& eye = projection->views[0].pose.position;
         const zdxVector3f& read = *frame.views;
-        judge.Expect(std::abs(eye.x - read.x) < 1e-5f && std::abs(eye.y - read.y) < 1e-5f &&
-                         std::abs(eye.z - read.z) < 1e-5f,
-                     "the frame was shown with other eye views than the engine read for it");
+        judge.Expect(
+            std::abs(eye.x - read.x) < 1e-5f && std::abs(eye.y - read.y) < 1e-5f && std::abs(eye.z - read.z) < 1e-5f,
+            "the frame was shown with other eye views than the engine read for it");
     }
 }
 
@@ -318,6 +342,7 @@ void ApplyWait(Model& model, const Step& step, const Observed& observed, Judge& 
         judge.Answer("the wait", observed.answer, Map(result));
         next.state = result >= XR_SUCCESS ? State::Waited : State::Abandoned;
         next.waitFailed = result < XR_SUCCESS;
+        next.run = observed.waitRun;
         next.displayTime = observed.predicted;
         NoteScriptedFailure(model, step, "xrWaitFrame", result);
     }
@@ -332,12 +357,13 @@ void ApplyUpdate(Model& model, const Step& step, const Observed& observed, Judge
     const bool refusedWait =
         std::find(slot.refusedWaits.begin(), slot.refusedWaits.end(), index) != slot.refusedWaits.end();
     if (inFlight && (frame.index != index || refusedWait)) {
-        judge.Answer(refusedWait ? "the update of a frame whose wait was refused" : "the update of another frame's slot",
-                     observed.answer, zdxResult_WrongState);
+        judge.Answer(
+            refusedWait ? "the update of a frame whose wait was refused" : "the update of another frame's slot",
+            observed.answer, zdxResult_WrongState);
         return;
     }
     judge.Answer("the update", observed.answer, zdxResult_Success);
-    if (UpdateRaisesTheCurrentFrame()) {
+    if (UpdateRaisesTheCurrentFrame(model)) {
         model.current = std::max(model.current, index);
     }
     if (inFlight && frame.index == index && !frame.noOp && model.running && observed.views) {
@@ -449,8 +475,7 @@ void Apply(Model& model, const Step& step, const Observed& observed, Judge& judg
 
 // What happened beside the steps of an item: the library's own end of a frame at a stop or a shutdown, a session that
 // ended or began, and what the headset counted.
-void Reconcile(Model& model, const Seen& before, const Seen& after, uint64_t lastIdBefore, uint64_t ownEnds,
-               bool shuttingDown, Judge& judge) {
+void Reconcile(Model& model, const Seen& before, const Seen& after, uint64_t ownEnds, bool shuttingDown, Judge& judge) {
     const bool sessionEnded = after.sessionEnds > before.sessionEnds || shuttingDown;
     if (const uint64_t libraryEnds = after.ends - before.ends - ownEnds; libraryEnds > 0) {
         judge.Expect(libraryEnds == 1 && model.held != 0, "the library called xrEndFrame with no frame begun");
@@ -467,24 +492,22 @@ void Reconcile(Model& model, const Seen& before, const Seen& after, uint64_t las
     if (sessionEnded) {
         judge.Expect(model.held == 0, "the session ended while the runtime held a frame begun");
     }
-    // The unfinished frames of a run that ended are no-op frames; so are those from before a run that began, but not
-    // one that the new run's first wait started.
-    if (sessionEnded || after.sessionBegins > before.sessionBegins) {
-        for (Slot& slot : model.slots) {
-            slot.frame.noOp = slot.frame.noOp || sessionEnded || slot.frame.id <= lastIdBefore;
-        }
+    // The unfinished frames of a run that ended are no-op frames.
+    model.run = RunClock::Get().runs;
+    for (Slot& slot : model.slots) {
+        slot.frame.noOp = slot.frame.noOp || slot.frame.run != model.run || shuttingDown;
     }
     model.running = after.running;
     const Sim::FrameCounts& seen = after.counts;
     const Sim::FrameCounts& expected = model.counts;
     judge.Expect(seen.begun == expected.begun && seen.ended == expected.ended && seen.discarded == expected.discarded &&
                      seen.dropped == expected.dropped && seen.leftBegun == expected.leftBegun,
-                 "the headset counted " + std::to_string(seen.begun) + " frames begun, " +
-                     std::to_string(seen.ended) + " ended, " + std::to_string(seen.discarded) + " discarded, " +
-                     std::to_string(seen.dropped) + " dropped and " + std::to_string(seen.leftBegun) +
-                     " left begun at the session's end, not " + std::to_string(expected.begun) + ", " +
-                     std::to_string(expected.ended) + ", " + std::to_string(expected.discarded) + ", " +
-                     std::to_string(expected.dropped) + " and " + std::to_string(expected.leftBegun));
+                 "the headset counted " + std::to_string(seen.begun) + " frames begun, " + std::to_string(seen.ended) +
+                     " ended, " + std::to_string(seen.discarded) + " discarded, " + std::to_string(seen.dropped) +
+                     " dropped and " + std::to_string(seen.leftBegun) + " left begun at the session's end, not " +
+                     std::to_string(expected.begun) + ", " + std::to_string(expected.ended) + ", " +
+                     std::to_string(expected.discarded) + ", " + std::to_string(expected.dropped) + " and " +
+                     std::to_string(expected.leftBegun));
     for (const Sim::Violation& violation : Sim::TakeViolations()) {
         judge.Expect(false, "the headset was misused: " + violation.text);
     }
@@ -492,66 +515,15 @@ void Reconcile(Model& model, const Seen& before, const Seen& after, uint64_t las
 
 // ---- Running steps -------------------------------------------------------------------------------------------------
 
-// The engine's render thread, which makes one call at a time beside the walk's own thread.
-class RenderThread {
-public:
-    RenderThread() : m_thread([this] { Run(); }) {}
-    ~RenderThread() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    RenderThread(const RenderThread&) = delete;
-    RenderThread& operator=(const RenderThread&) = delete;
-
-    void Start(std::function<int32_t()> call) {
-        const std::lock_guard lock(m_mutex);
-        m_call = std::move(call);
-        m_answer.reset();
-        m_changed.notify_all();
-    }
-
-    int32_t Finish() {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_answer.has_value(); });
-        return *m_answer;
-    }
-
-private:
-    void Run() {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_stopping || m_call; });
-            if (m_stopping) {
-                return;
-            }
-            const std::function<int32_t()> call = std::exchange(m_call, nullptr);
-            lock.unlock();
-            const int32_t answer = call();
-            lock.lock();
-            m_answer = answer;
-            m_changed.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::function<int32_t()> m_call;
-    std::optional<int32_t> m_answer;
-    bool m_stopping = false;
-    std::thread m_thread;
-};
-
 enum class Pattern { CountUp, OneIndex, Current, SixtyFourApart, GoingBack };
 
 class FrameWalk : public HeadsetTest {
 protected:
-    void Walk(uint64_t seed, bool twoThreads);
+    void WalkEachSeed(bool twoThreads);
 
 private:
+    void Walk(uint64_t seed, bool twoThreads);
+
     int32_t Perform(const Step& step) const;
     // Runs one step, or a wait beside an end, and checks them; false once the model has found a fault.
     bool Run(const std::vector<Step>& item);
@@ -568,7 +540,6 @@ private:
     Model m_model;
     std::deque<std::string> m_history;
     Pattern m_pattern = Pattern::CountUp;
-    std::optional<RenderThread> m_render;
     std::vector<int32_t> m_answers;
 };
 
@@ -599,12 +570,12 @@ bool FrameWalk::Run(const std::vector<Step>& item) {
     }
     Note(text);
     const Seen before;
-    const uint64_t lastIdBefore = m_model.lastId;
     m_answers.assign(item.size(), 0);
     if (item.size() == 2) {
-        m_render->Start([this, &item] { return Perform(item[1]); });
+        // The render thread's end, beside the game thread's wait.
+        auto end = std::async(std::launch::async, [this, &item] { return Perform(item[1]); });
         m_answers[0] = Perform(item[0]);
-        m_answers[1] = m_render->Finish();
+        m_answers[1] = end.get();
     } else {
         m_answers[0] = Perform(item[0]);
     }
@@ -622,12 +593,11 @@ bool FrameWalk::Run(const std::vector<Step>& item) {
     }
     const Seen after;
     m_step += static_cast<int>(item.size());
-    m_history.back() += " answered " + std::to_string(m_answers[0]) +
-                        (item.size() == 2 ? " and " + std::to_string(m_answers[1]) : "") + "; the runtime saw " +
-                        std::to_string(after.waits - before.waits) + " waits, " +
-                        std::to_string(after.begins - before.begins) + " begins, " +
-                        std::to_string(after.ends - before.ends) + " ends" +
-                        (after.running ? "" : "; the session is not running");
+    m_history.back() +=
+        " answered " + std::to_string(m_answers[0]) + (item.size() == 2 ? " and " + std::to_string(m_answers[1]) : "") +
+        "; the runtime saw " + std::to_string(after.waits - before.waits) + " waits, " +
+        std::to_string(after.begins - before.begins) + " begins, " + std::to_string(after.ends - before.ends) +
+        " ends" + (after.running ? "" : "; the session is not running");
 
     // Each step's own calls of the runtime; an xrEndFrame beyond the end's own is the library's.
     std::vector<Observed> observed(item.size());
@@ -638,6 +608,7 @@ bool FrameWalk::Run(const std::vector<Step>& item) {
         seen.predicted = after.predicted;
         seen.running = after.running;
         seen.state = after.state;
+        seen.waitRun = RunClock::Get().lastWaitRun;
         switch (item[i].call) {
             case Call::Wait: seen.waits = after.waits - before.waits; break;
             case Call::Begin: seen.begins = after.begins - before.begins; break;
@@ -673,7 +644,7 @@ bool FrameWalk::Run(const std::vector<Step>& item) {
     if (!judge.faults.empty()) {
         return Fail(judge);
     }
-    Reconcile(m_model, before, after, lastIdBefore, ownEnds, false, judge);
+    Reconcile(m_model, before, after, ownEnds, false, judge);
     return judge.faults.empty() || Fail(judge);
 }
 
@@ -684,7 +655,7 @@ bool FrameWalk::Restart() {
     Judge judge;
     // The session and its frames are gone: whatever the runtime held begun was ended, or left begun.
     const Seen between;
-    Reconcile(m_model, before, between, m_model.lastId, 0, true, judge);
+    Reconcile(m_model, before, between, 0, true, judge);
     const Sim::FrameCounts counts = m_model.counts;
     const std::set<XrTime> shown = m_model.shownTimes;
     m_model = {};
@@ -692,6 +663,7 @@ bool FrameWalk::Restart() {
     m_model.shownTimes = shown;
     StartSession();
     m_model.running = Sim::SessionRunning();
+    m_model.run = RunClock::Get().runs;
     return judge.faults.empty() || Fail(judge);
 }
 
@@ -752,12 +724,11 @@ void FrameWalk::Walk(uint64_t seed, bool twoThreads) {
     m_seed = seed;
     m_step = 0;
     m_history.clear();
-    if (twoThreads) {
-        m_render.emplace();
-    }
     Sim::Script<Sim::Display>()->patience = std::chrono::milliseconds(3000);
+    RunClock::Install();
     StartSession();
     m_model = {};
+    m_model.run = RunClock::Get().runs;
     m_model.counts = Sim::Read<Sim::FrameCounts>();
     m_model.running = Sim::SessionRunning();
 
@@ -816,8 +787,8 @@ void FrameWalk::Walk(uint64_t seed, bool twoThreads) {
                 }
                 if (toEnd) {
                     const int32_t ended = answer(1);
-                    if (ended < zdxResult_Success && ended != zdxResult_InvalidArgument && ended != zdxResult_WrongState &&
-                        Chance(0.5)) {
+                    if (ended < zdxResult_Success && ended != zdxResult_InvalidArgument &&
+                        ended != zdxResult_WrongState && Chance(0.5)) {
                         if (!Run({Make(Call::End, *toEnd)})) {  // the end tried again
                             return;
                         }
@@ -917,7 +888,6 @@ void FrameWalk::Walk(uint64_t seed, bool twoThreads) {
             }
         }
     }
-    m_render.reset();
 }
 
 std::vector<uint64_t> Seeds() {
@@ -932,33 +902,27 @@ std::vector<uint64_t> Seeds() {
     return seeds;
 }
 
-// Shuts the library down between seeds, and starts the headset afresh.
-void NextSeed() {
-    zdx_Shutdown2();
-    ExpectHeadsetLeftClean();
-    Sim::Reset();
-}
-
-TEST_F(FrameWalk, OnOneThreadKeepsToTheRules) {
+void FrameWalk::WalkEachSeed(bool twoThreads) {
     for (const uint64_t seed : Seeds()) {
-        Walk(seed, false);
-        NextSeed();
+        Walk(seed, twoThreads);
+        // The library and the headset start afresh for the next seed.
+        zdx_Shutdown2();
+        ExpectHeadsetLeftClean();
+        Sim::Reset();
         if (HasFailure()) {
             return;
         }
     }
+}
+
+TEST_F(FrameWalk, OnOneThreadKeepsToTheRules) {
+    WalkEachSeed(false);
 }
 
 using FrameWalkThreads = FrameWalk;
 
 TEST_F(FrameWalkThreads, WithEachWaitBesideTheEndBeforeKeepsToTheRules) {
-    for (const uint64_t seed : Seeds()) {
-        Walk(seed, true);
-        NextSeed();
-        if (HasFailure()) {
-            return;
-        }
-    }
+    WalkEachSeed(true);
 }
 
 }  // namespace
