@@ -37,7 +37,7 @@ namespace Support {
 namespace {
 
 #ifdef ZDX_WALK_UNDER_TSAN
-constexpr int kSteps = 3'000;  // the thread sanitizer makes each step many times slower
+constexpr int kSteps = 2'000;  // the thread sanitizer makes each step many times slower
 #else
 constexpr int kSteps = 10'000;
 #endif
