@@ -703,7 +703,13 @@ int32_t FrameWalk::NextIndex(int32_t index) {
 
 Step FrameWalk::Make(enum Call call, int32_t index) {
     Step step{call, index};
-    if (!Chance(0.05) || call == Call::Update) {
+    if (!Chance(0.05)) {
+        return step;
+    }
+    if (call == Call::Update) {
+        // The update goes on without the views, and the frame must be shown with what the engine then read.
+        step.failing = "xrLocateViews";
+        step.failure = XR_ERROR_RUNTIME_FAILURE;
         return step;
     }
     // The runtime's answers for the call, the more common ones more often.
