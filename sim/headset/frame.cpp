@@ -53,7 +53,13 @@ XrResult BeginFrame(XrSession handle, const XrFrameBeginInfo* beginInfo) {
     Require(session.frameWaited, XR_ERROR_CALL_ORDER_INVALID, "no frame was waited for");
     session.frameWaited = false;
     Detail::HappensBefore(&session);
-    return std::exchange(session.frameBegun, true) ? XR_FRAME_DISCARDED : XR_SUCCESS;
+    FrameCounts& counts = State<FrameCounts>();
+    ++counts.begun;
+    if (std::exchange(session.frameBegun, true)) {
+        ++counts.discarded;
+        return XR_FRAME_DISCARDED;
+    }
+    return XR_SUCCESS;
 }
 
 void NoteFailedBeginFrame() {
@@ -79,6 +85,7 @@ XrResult EndFrame(XrSession handle, const XrFrameEndInfo* endInfo) {
     }
 
     session.frameBegun = false;
+    ++State<FrameCounts>().ended;
     Frame& frame = State<Frame>();
     ++frame.number;
     frame.displayTime = info.displayTime;
@@ -86,7 +93,16 @@ XrResult EndFrame(XrSession handle, const XrFrameEndInfo* endInfo) {
     return XR_SUCCESS;
 }
 
+// A runtime that answers that the session is not running holds no frame of it begun any more.
+void NoteFailedEndFrame(std::string_view function, XrResult result) {
+    Session* session = CurrentSession();
+    if (function == "xrEndFrame" && result == XR_ERROR_SESSION_NOT_RUNNING && session != nullptr) {
+        LetBegunFrameGo(*session, &FrameCounts::dropped);
+    }
+}
+
 SIM_FEATURE {
+    OnScriptedFailure(NoteFailedEndFrame);
     SIM_ENTRY(WaitFrame, kCore).group = CallGroup::FrameWaits;
     EntryOptions& begin = SIM_ENTRY(BeginFrame, kCore);
     begin.afterFailure = NoteFailedBeginFrame;

@@ -22,6 +22,16 @@ struct Frame {
     std::vector<Layer> layers;
 };
 
+// What became of the frames that xrBeginFrame began, since the headset was last reset. Every begun frame is in one of
+// the last four counts, but for the one that the session holds begun.
+struct FrameCounts {
+    uint64_t begun = 0;      // xrBeginFrame succeeded, XR_FRAME_DISCARDED included
+    uint64_t ended = 0;      // xrEndFrame accepted the frame
+    uint64_t discarded = 0;  // an xrBeginFrame came while the frame was begun, and answered XR_FRAME_DISCARDED
+    uint64_t dropped = 0;    // the runtime let the frame go, as it answered that the session was lost or not running
+    uint64_t leftBegun = 0;  // xrEndSession or xrDestroySession found the frame begun, which OpenXR does not forbid
+};
+
 // The last frame that xrEndFrame accepted.
 Frame LastFrame();
 

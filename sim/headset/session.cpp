@@ -1,8 +1,10 @@
 #include "sim/headset/session.h"
 
 #include <cstring>
+#include <utility>
 
 #include "sim/headset/clock.h"
+#include "sim/headset/frame.h"
 #include "sim/headset/framework/feature.h"
 #include "sim/headset/graphics/graphics.h"
 #include "sim/headset/instance.h"
@@ -114,7 +116,7 @@ XrResult EndSession(XrSession handle) {
     Require(session.state == XR_SESSION_STATE_STOPPING, XR_ERROR_SESSION_NOT_STOPPING, "the session is not STOPPING");
     session.running = false;
     session.frameWaited = false;
-    session.frameBegun = false;
+    LetBegunFrameGo(session, &FrameCounts::leftBegun);
     Settle(session);
     return XR_SUCCESS;
 }
@@ -125,7 +127,24 @@ XrResult RequestExitSession(XrSession handle) {
     return XR_SUCCESS;
 }
 
+// An answer that the session or the instance is lost holds for the session from then on, as it would at a runtime
+// that really lost it; the frame that it held begun goes with it.
+void NoteLoss(std::string_view /*function*/, XrResult result) {
+    Session* session = CurrentSession();
+    if ((result != XR_ERROR_SESSION_LOST && result != XR_ERROR_INSTANCE_LOST) || session == nullptr ||
+        session->lostWith != XR_SUCCESS) {
+        return;
+    }
+    session->lostWith = result;
+    session->frameWaited = false;
+    LetBegunFrameGo(*session, &FrameCounts::dropped);
+    if (session->state != XR_SESSION_STATE_LOSS_PENDING) {
+        Enter(*session, XR_SESSION_STATE_LOSS_PENDING);
+    }
+}
+
 SIM_FEATURE {
+    OnScriptedFailure(NoteLoss);
     SIM_ENTRY(CreateSession, kCore);
     SIM_ENTRY(DestroySession, kCore);
     SIM_ENTRY(BeginSession, kCore);
@@ -140,6 +159,7 @@ Session::Session(std::unique_ptr<Graphics> device) : graphics(std::move(device))
 }
 
 Session::~Session() {
+    LetBegunFrameGo(*this, &FrameCounts::leftBegun);
     Forever<SessionRegistry>().current = nullptr;
     DiscardEvents();
     for (const auto notice : Forever<SessionRegistry>().notices) {
@@ -153,8 +173,17 @@ Session* CurrentSession() {
 
 Session& GetRunningSession(XrSession handle) {
     Session& session = Get<Session>(handle);
+    if (session.lostWith != XR_SUCCESS) {
+        throw Unavailable(session.lostWith);
+    }
     Require(session.running, XR_ERROR_SESSION_NOT_RUNNING, "the session is not running");
     return session;
+}
+
+void LetBegunFrameGo(Session& session, uint64_t FrameCounts::*reason) {
+    if (std::exchange(session.frameBegun, false)) {
+        ++(State<FrameCounts>().*reason);
+    }
 }
 
 void SettleCurrentSession() {
@@ -213,6 +242,11 @@ void LoseSession() {
 XrSession SessionHandle() {
     const Lock lock;
     return CurrentSession() != nullptr ? HandleOf(*CurrentSession()) : XR_NULL_HANDLE;
+}
+
+bool SessionRunning() {
+    const Lock lock;
+    return CurrentSession() != nullptr && CurrentSession()->running;
 }
 
 XrSessionState SessionState() {

@@ -25,7 +25,12 @@ struct Session : Object {
     bool frameWaited = false;  // xrWaitFrame has returned and xrBeginFrame has not followed yet
     bool frameBegun = false;
     bool beginFrameFailed = false;  // by script; the next xrWaitFrame does not block then
+    // Once a test made a call answer XR_ERROR_SESSION_LOST or XR_ERROR_INSTANCE_LOST, what every call that needs the
+    // session running answers from then on.
+    XrResult lostWith = XR_SUCCESS;
 };
+
+struct FrameCounts;
 
 // For tests: when the runtime lets sessions become READY.
 struct SessionTiming {
@@ -39,6 +44,9 @@ Session* CurrentSession();
 
 // For features: the session of a call that needs it to be running.
 Session& GetRunningSession(XrSession session);
+
+// For features: the frame that the session holds begun, if any, is over, and counted under `reason`.
+void LetBegunFrameGo(Session& session, uint64_t FrameCounts::*reason);
 
 // For features: lets the session take the states that are due by now. Needs the lock.
 void SettleCurrentSession();
@@ -60,5 +68,6 @@ void LoseSession();  // LOSS_PENDING
 
 XrSession SessionHandle();      // null without a session
 XrSessionState SessionState();  // UNKNOWN without a session
+bool SessionRunning();          // between xrBeginSession and xrEndSession
 
 }  // namespace Sim

@@ -56,15 +56,18 @@ TEST_F(FrameLoop, RefusesStepsOutOfOrderAndBadSubmits) {
 }
 
 TEST_F(FrameLoop, MapsTheRuntimesResults) {
+    // The last loses the session, so that the engine starts again.
     const std::pair<XrResult, zdxResult> cases[] = {{XR_ERROR_RUNTIME_FAILURE, -1006},
                                                     {XR_ERROR_VALIDATION_FAILURE, -1001},
-                                                    {XR_ERROR_SESSION_LOST, -1000},
-                                                    {XR_SESSION_LOSS_PENDING, 0}};
+                                                    {XR_SESSION_LOSS_PENDING, 0},
+                                                    {XR_ERROR_SESSION_LOST, -1000}};
     for (const auto& [fromRuntime, expected] : cases) {
         BeginFrame();
         Sim::FailOnce("xrEndFrame", fromRuntime);
         EXPECT_EQ(EndFrame({Submit(m_eyeLayer)}), expected) << fromRuntime;
     }
+    Shutdown();
+    StartSession();
     ExpectFramesArrive();
 }
 

@@ -294,6 +294,70 @@ TEST_F(SimHeadsetThreads, AWaitBlocksUntilThePreviousFrameIsBegun) {
     EXPECT_EQ(second.get(), XR_SUCCESS);
 }
 
+XrResult EndFrameWithoutLayers(XrSession session) {
+    const XrFrameEndInfo info{XR_TYPE_FRAME_END_INFO,           nullptr, Sim::Now(),
+                              XR_ENVIRONMENT_BLEND_MODE_OPAQUE, 0,       nullptr};
+    return xrEndFrame(session, &info);
+}
+
+auto Counts(uint64_t begun, uint64_t ended, uint64_t discarded, uint64_t dropped, uint64_t leftBegun) {
+    using Sim::FrameCounts;
+    return testing::AllOf(testing::Field("begun", &FrameCounts::begun, begun),
+                          testing::Field("ended", &FrameCounts::ended, ended),
+                          testing::Field("discarded", &FrameCounts::discarded, discarded),
+                          testing::Field("dropped", &FrameCounts::dropped, dropped),
+                          testing::Field("left begun", &FrameCounts::leftBegun, leftBegun));
+}
+
+TEST_F(SimHeadset, CountsWhatBecomesOfEachBegunFrame) {
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(WaitFrame(), XR_SUCCESS);
+        ASSERT_EQ(xrBeginFrame(m_session, nullptr), i == 0 ? XR_SUCCESS : XR_FRAME_DISCARDED);
+    }
+    ASSERT_EQ(EndFrameWithoutLayers(m_session), XR_SUCCESS);
+    EXPECT_THAT(Sim::Read<Sim::FrameCounts>(), Counts(2, 1, 1, 0, 0));
+
+    ASSERT_EQ(WaitFrame(), XR_SUCCESS);
+    ASSERT_EQ(xrBeginFrame(m_session, nullptr), XR_SUCCESS);
+    Sim::FailOnce("xrEndFrame", XR_ERROR_RUNTIME_FAILURE);
+    EXPECT_EQ(EndFrameWithoutLayers(m_session), XR_ERROR_RUNTIME_FAILURE);
+    EXPECT_THAT(Sim::Read<Sim::FrameCounts>(), Counts(3, 1, 1, 0, 0)) << "the frame is still begun";
+    Sim::FailOnce("xrEndFrame", XR_ERROR_SESSION_NOT_RUNNING);
+    EXPECT_EQ(EndFrameWithoutLayers(m_session), XR_ERROR_SESSION_NOT_RUNNING);
+    EXPECT_THAT(Sim::Read<Sim::FrameCounts>(), Counts(3, 1, 1, 1, 0));
+    EXPECT_EQ(EndFrameWithoutLayers(m_session), XR_ERROR_CALL_ORDER_INVALID) << "no frame is left begun";
+    EXPECT_THAT(Sim::TakeViolations(), ElementsAre(Violation("xrEndFrame: no frame was begun")));
+
+    ASSERT_EQ(WaitFrame(), XR_SUCCESS);
+    ASSERT_EQ(xrBeginFrame(m_session, nullptr), XR_SUCCESS);
+    Sim::TakeOff();
+    PollStates();
+    ASSERT_EQ(xrEndSession(m_session), XR_SUCCESS);
+    EXPECT_THAT(Sim::Read<Sim::FrameCounts>(), Counts(4, 1, 1, 1, 1));
+    EXPECT_THAT(Sim::TakeViolations(), testing::IsEmpty());
+}
+
+TEST_F(SimHeadset, ASessionThatACallAnsweredLostStaysLost) {
+    for (const XrResult loss : {XR_ERROR_SESSION_LOST, XR_ERROR_INSTANCE_LOST}) {
+        SCOPED_TRACE(loss);
+        ASSERT_EQ(WaitFrame(), XR_SUCCESS);
+        ASSERT_EQ(xrBeginFrame(m_session, nullptr), XR_SUCCESS);
+        PollStates();
+        Sim::FailOnce("xrEndFrame", loss);
+        EXPECT_EQ(EndFrameWithoutLayers(m_session), loss);
+        EXPECT_EQ(WaitFrame(), loss);
+        EXPECT_EQ(xrBeginFrame(m_session, nullptr), loss);
+        EXPECT_EQ(EndFrameWithoutLayers(m_session), loss);
+        EXPECT_THAT(PollStates(), ElementsAre(XR_SESSION_STATE_LOSS_PENDING));
+        EXPECT_EQ(Sim::Read<Sim::FrameCounts>().dropped, 1u) << "the begun frame went with the session";
+        EXPECT_THAT(Sim::TakeViolations(), testing::IsEmpty());
+        // A new session works again.
+        ASSERT_EQ(xrDestroySession(m_session), XR_SUCCESS);
+        TearDown();
+        SetUp();
+    }
+}
+
 // OpenXR has the application synchronize its waits with each other, and its begins with its ends.
 TEST_F(SimHeadsetThreads, ReportsFrameCallsThatTheApplicationDidNotSynchronize) {
     std::promise<void> inside;

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "sim/headset/framework/entry.h"
 #include "sim/headset/framework/extensions.h"
@@ -80,6 +82,8 @@ XrResult RunChecked(const Function& function, XrResult (*run)(const void*), cons
     try {
         Require(IsEnabled(function.extension), XR_ERROR_FUNCTION_UNSUPPORTED, "its extension is not enabled");
         return run(body);
+    } catch (const Unavailable& unavailable) {
+        return unavailable.Result();
     } catch (const Misuse& misuse) {
         ReportViolation(misuse.Result(), std::string(function.name) + ": " + misuse.what());
         return misuse.Result();
@@ -88,6 +92,8 @@ XrResult RunChecked(const Function& function, XrResult (*run)(const void*), cons
         return XR_ERROR_RUNTIME_FAILURE;
     }
 }
+
+using FailureNotice = void (*)(std::string_view function, XrResult result);
 
 XrResult RunScripted(Function& function, XrResult (*run)(const void*), const void* body) {
     const std::optional<XrResult> scripted = NextScriptedResult(function.script.failure);
@@ -99,6 +105,9 @@ XrResult RunScripted(Function& function, XrResult (*run)(const void*), const voi
         RunChecked(function, run, body);
     } else if (function.options.afterFailure != nullptr) {
         function.options.afterFailure();
+    }
+    for (const FailureNotice notice : Forever<std::vector<FailureNotice>>()) {
+        notice(function.name, *scripted);
     }
     return *scripted;
 }
@@ -114,6 +123,10 @@ Function& Detail::AddFunction(const char* name, const char* extension, PFN_xrVoi
 
 EntryOptions& Detail::OptionsOf(Function& function) {
     return function.options;
+}
+
+void OnScriptedFailure(FailureNotice notice) {
+    Forever<std::vector<FailureNotice>>().push_back(notice);
 }
 
 namespace {

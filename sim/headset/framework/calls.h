@@ -22,7 +22,10 @@ void ResetCallCounts();
 std::chrono::nanoseconds TimeInHeadset();
 
 // A call that is made to fail does nothing and answers `result`, with two exceptions: an xrDestroy function still lets
-// its handle go, and XR_FRAME_DISCARDED and XR_SESSION_LOSS_PENDING are the answers of a call that worked.
+// its handle go, and XR_FRAME_DISCARDED and XR_SESSION_LOSS_PENDING are the answers of a call that worked. The
+// headset then holds to the answer as a runtime would: after XR_ERROR_SESSION_LOST or XR_ERROR_INSTANCE_LOST the
+// session is lost (LOSS_PENDING, and every call that needs it running answers so), and after
+// XR_ERROR_SESSION_NOT_RUNNING from xrEndFrame the frame that was begun is gone (frame.h counts both as dropped).
 // A function has one such script at a time.
 void FailAlways(const std::string& function, XrResult result = XR_ERROR_RUNTIME_FAILURE);
 void FailOnce(const std::string& function, XrResult result = XR_ERROR_RUNTIME_FAILURE);

@@ -1,6 +1,8 @@
 // How a feature's file adds its OpenXR functions to the runtime.
 #pragma once
 
+#include <string_view>
+
 #include "util/compositoropenxr/runtime/openxr.h"
 
 // Opens a file's one block of registrations, which runs when the runtime library is loaded.
@@ -57,6 +59,10 @@ EntryOptions& AddEntry(const char* name, const char* extension) {
     Entry::function = &Detail::AddFunction(name, extension, reinterpret_cast<PFN_xrVoidFunction>(address));
     return Detail::OptionsOf(*Entry::function);
 }
+
+// For features: `notice` runs, under the lock, after each call that a test made fail, with the function's name and the
+// result that it answered. A feature whose state a real runtime would change with such an answer changes it here.
+void OnScriptedFailure(void (*notice)(std::string_view function, XrResult result));
 
 // The entry point of that name, or null if there is none or its extension is not enabled.
 PFN_xrVoidFunction FindEntry(const char* name);

@@ -32,6 +32,17 @@ private:
 
 [[noreturn]] void Refuse(XrResult result, const std::string& text);
 
+// Ends an entry point with an error that is not the application's fault, such as that of a session that the runtime
+// has lost: the call answers `result`, and no violation is kept.
+class Unavailable : public std::runtime_error {
+public:
+    explicit Unavailable(XrResult result) : std::runtime_error("unavailable"), m_result(result) {}
+    XrResult Result() const { return m_result; }
+
+private:
+    XrResult m_result;
+};
+
 inline void Require(bool condition, XrResult result, const char* text) {
     if (!condition) {
         Refuse(result, text);
