@@ -199,6 +199,9 @@ TEST_F(FrameLoop, AnEndThatTheRuntimeFailedMayBeTriedAgain) {
         EXPECT_EQ(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_Failure);
         EXPECT_EQ(EndFrame(m_frameIndex, {Submit(m_eyeLayer)}), zdxResult_WrongState) << "no frame is left to end";
         ++m_frameIndex;
+        // A lost session stays lost; the engine starts anew.
+        Shutdown();
+        StartSession();
     }
 }
 

@@ -179,6 +179,7 @@ struct Observed {
     std::optional<Sim::Frame> shown;  // the frame that the headset was handed during the step
     std::optional<zdxVector3f> views;
     uint64_t waitRun = 0;  // the session's run when the last xrWaitFrame started
+    bool stopped = false;  // the session stopped during the step's item, as the end beside the wait completed a stop
 };
 
 // The runs of the session, as the runtime's calls start: a wait beside an end may come before or after the stop that
@@ -233,21 +234,37 @@ bool BeginOfAnAbandonedFrameAnswers(Judge& judge, const Observed& observed) {
     return true;
 }
 
-// The begin that the runtime takes discards every frame that is begun or whose end failed, no-op ones too, and
-// passes every waited or begin-failed frame whose wait came earlier.
+// A begin discards every frame that is begun or whose end failed, no-op ones too, whether or not it reaches the
+// runtime. One that the runtime takes also passes every waited or begin-failed frame whose wait came earlier.
 bool DiscardedByABegin(const ModelFrame& frame) {
     return frame.state == State::Begun || frame.state == State::EndFailed;
 }
 
-// While the runtime is about to lose the session, a wait may still reach it or answer at once.
+void DiscardTheFramesBegunBefore(Model& model, const ModelFrame& begun) {
+    for (Slot& slot : model.slots) {
+        if (slot.frame.id != 0 && slot.frame.id != begun.id && DiscardedByABegin(slot.frame)) {
+            slot.frame.state = State::Discarded;
+        }
+    }
+}
+
+// While the runtime is about to lose the session, a wait may still reach it or answer at once. A wait that met a
+// pending stop is held back, also when the end beside it completed that stop and the session runs again by now.
 bool WaitMayLeaveTheRuntimeOut(const Observed& observed) {
-    return !observed.running || observed.state == XR_SESSION_STATE_STOPPING ||
+    return !observed.running || observed.stopped || observed.state == XR_SESSION_STATE_STOPPING ||
            observed.state == XR_SESSION_STATE_LOSS_PENDING;
 }
 
 // An end that the runtime failed answers as that failure maps, even when a submit was also left out.
 int32_t EndAnswer(XrResult fromRuntime, bool submitLeftOut) {
     return fromRuntime < XR_SUCCESS ? Map(fromRuntime) : submitLeftOut ? zdxResult_InvalidArgument : zdxResult_Success;
+}
+
+// An end whose only submit was refused where it entered, or that has none, hands the runtime nothing: it keeps its frame
+// begun for a retry (its end counts as tried, so the next wait of the slot gives it up), whether or not the frame
+// reaches the runtime.
+bool EndHandsNothing(const Step& step) {
+    return step.noSubmits || step.badSubmit;
 }
 
 // An end that does not reach the runtime (refused, or of a no-op frame) may answer for its bad submit instead.
@@ -286,6 +303,10 @@ void NoteScriptedFailure(Model& model, const Step& step, const char* function, X
     if ((result == XR_ERROR_SESSION_LOST || result == XR_ERROR_INSTANCE_LOST) && model.lost == XR_SUCCESS) {
         model.lost = result;
         DropHeldFrame(model);
+        // The library learns of it too: no frame of the session reaches the runtime any more.
+        for (Slot& slot : model.slots) {
+            slot.frame.noOp = true;
+        }
     }
     if (std::string_view(function) == "xrEndFrame" && result == XR_ERROR_SESSION_NOT_RUNNING) {
         DropHeldFrame(model);
@@ -394,6 +415,7 @@ void ApplyBegin(Model& model, const Step& step, const Observed& observed, Judge&
         judge.Expect(frame.noOp || !model.running || !observed.running,
                      "the begin left the runtime out while the session ran");
         judge.Expect(observed.begins == 0, "the begin of a no-op frame reached the runtime");
+        DiscardTheFramesBegunBefore(model, frame);
         frame.state = State::Begun;
         frame.noOp = true;
         return;
@@ -427,17 +449,24 @@ void ApplyBegin(Model& model, const Step& step, const Observed& observed, Judge&
 }
 
 void ApplyEnd(Model& model, const Step& step, const Observed& observed, Judge& judge) {
-    if (step.noSubmits) {
-        judge.Answer("an end without submits", observed.answer, zdxResult_InvalidArgument);
-        judge.Expect(observed.ends == 0, "an end without submits reached the runtime");
-        return;
-    }
     const int32_t index = Resolve(model, step.index);
     ModelFrame& frame = SlotOf(model, index).frame;
     if (frame.id == 0 || frame.index != index || (frame.state != State::Begun && frame.state != State::EndFailed)) {
         AnswerOfAnEndBesideTheRuntime(judge, "the end of a slot whose frame is " + Describe(frame), step,
                                       observed.answer, zdxResult_WrongState);
         judge.Expect(observed.ends == 0, "a refused end reached the runtime");
+        return;
+    }
+    if (EndHandsNothing(step)) {
+        judge.Answer("an end with no submit left", observed.answer, zdxResult_InvalidArgument);
+        judge.Expect(observed.ends == 0, "an end with no submit left reached the runtime");
+        frame.state = State::EndFailed;
+        return;
+    }
+    if (model.lost != XR_SUCCESS && observed.ends > 0) {
+        // Beside the wait that learned of the loss, the end reached the runtime first.
+        judge.Answer("the end of a lost session", observed.answer, Map(model.lost));
+        frame.state = State::Abandoned;
         return;
     }
     if (frame.noOp || !model.running) {
@@ -570,6 +599,7 @@ bool FrameWalk::Run(const std::vector<Step>& item) {
     }
     Note(text);
     const Seen before;
+    const uint64_t runsBefore = RunClock::Get().runs;
     m_answers.assign(item.size(), 0);
     if (item.size() == 2) {
         // The render thread's end, beside the game thread's wait.
@@ -609,6 +639,7 @@ bool FrameWalk::Run(const std::vector<Step>& item) {
         seen.running = after.running;
         seen.state = after.state;
         seen.waitRun = RunClock::Get().lastWaitRun;
+        seen.stopped = RunClock::Get().runs != runsBefore;
         switch (item[i].call) {
             case Call::Wait: seen.waits = after.waits - before.waits; break;
             case Call::Begin: seen.begins = after.begins - before.begins; break;
@@ -791,6 +822,7 @@ void FrameWalk::Walk(uint64_t seed, bool twoThreads) {
                 if (!Run(item)) {
                     return;
                 }
+                const int32_t waited = answer(0);  // before the end's retry, which answers anew
                 if (toEnd) {
                     const int32_t ended = answer(1);
                     if (ended < zdxResult_Success && ended != zdxResult_InvalidArgument &&
@@ -801,7 +833,6 @@ void FrameWalk::Walk(uint64_t seed, bool twoThreads) {
                     }
                     toEnd.reset();
                 }
-                const int32_t waited = answer(0);
                 if (waited == zdxResult_WrongState) {
                     // One frame at a time: the engine ends the frame that it has, and waits again.
                     if (++refusals > 4) {

@@ -81,6 +81,9 @@ void FrameLives::WaitDone(int32_t frame, uint64_t life, RuntimeAnswer answer) {
     } else {
         slot->phase = FramePhase::Abandoned;
     }
+    if (answer == RuntimeAnswer::Lost) {
+        LetGoOfTheRuntime();
+    }
 }
 
 FrameLives::UpdateClaim FrameLives::ClaimForUpdate(int32_t frame) {
@@ -124,9 +127,12 @@ void FrameLives::BeginDone(int32_t frame, uint64_t life, RuntimeAnswer answer, b
         }
         return;
     }
-    if (answer == RuntimeAnswer::Dropped) {
+    if (answer == RuntimeAnswer::Dropped || answer == RuntimeAnswer::Lost) {
         if (slot != nullptr) {
             slot->phase = FramePhase::Abandoned;
+        }
+        if (answer == RuntimeAnswer::Lost) {
+            LetGoOfTheRuntime();
         }
         return;
     }
@@ -192,6 +198,9 @@ void FrameLives::EndDone(int32_t frame, uint64_t life, RuntimeAnswer answer, boo
             closed->reset();
         }
     }
+    if (answer == RuntimeAnswer::Lost) {
+        LetGoOfTheRuntime();
+    }
 }
 
 void FrameLives::EndNotTried(int32_t frame, uint64_t life) {
@@ -249,6 +258,10 @@ bool FrameLives::StopMustWait() const {
 
 void FrameLives::SessionStopped() {
     const std::lock_guard lock(m_mutex);
+    LetGoOfTheRuntime();
+}
+
+void FrameLives::LetGoOfTheRuntime() {
     for (Life& slot : m_slots) {
         slot.reach = slot.reach == Reach::Runtime ? Reach::NoSession : slot.reach;
     }

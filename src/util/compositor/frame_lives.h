@@ -28,7 +28,8 @@ const char* ToString(FramePhase phase);
 enum class RuntimeAnswer : uint8_t {
     Took,
     Failed,   // the runtime holds what it held before the step
-    Dropped,  // the runtime holds the frame no longer: the session is lost or not running, or the instance is lost
+    Dropped,  // the runtime holds the frame no longer: the session is not running
+    Lost,     // the runtime holds no frame of the session any more: the session or the instance is lost
 };
 
 /// What the caller of a step is to do.
@@ -114,7 +115,8 @@ public:
     bool WaitUnderWay() const;
     /// Whether a stop must wait: a frame is waiting, waited at the runtime, or held begun by the runtime.
     bool StopMustWait() const;
-    /// The session stopped: every frame that is not over reaches the runtime no longer.
+    /// The session stopped: every frame that is not over reaches the runtime no longer. So too, by itself, after any
+    /// step that the runtime answered with Lost.
     void SessionStopped();
 
     /// The number of frames that the runtime took.
@@ -151,6 +153,8 @@ private:
     /// The record of the frame, if its slot still holds that life of it.
     Life* Find(int32_t frame, uint64_t life);
     void Start(Life& slot, int32_t frame);
+    /// Under the lock.
+    void LetGoOfTheRuntime();
 
     mutable std::mutex m_mutex;
     std::array<Life, kSlotCount> m_slots;

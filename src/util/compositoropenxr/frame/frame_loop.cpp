@@ -44,15 +44,19 @@ zdxResult ToOwnResult(FrameStepAnswer answer) {
     return ToFrameResult(answer.result);
 }
 
-/// After such a failure the runtime no longer holds the frame, so it cannot be begun or ended again. After any other
-/// failure it still holds what it held, and the engine may try the step again.
+/// After a lost session or instance the runtime holds no frame of the session, and after a session that is not
+/// running not this one: it cannot be begun or ended again. After any other failure the runtime still holds what it
+/// held, and the engine may try the step again.
 RuntimeAnswer ToRuntimeAnswer(XrResult result) {
     if (XR_SUCCEEDED(result)) {
         return RuntimeAnswer::Took;
     }
-    const bool dropped =
-        result == XR_ERROR_SESSION_LOST || result == XR_ERROR_SESSION_NOT_RUNNING || result == XR_ERROR_INSTANCE_LOST;
-    return dropped ? RuntimeAnswer::Dropped : RuntimeAnswer::Failed;
+    switch (result) {
+        case XR_ERROR_SESSION_LOST:
+        case XR_ERROR_INSTANCE_LOST: return RuntimeAnswer::Lost;
+        case XR_ERROR_SESSION_NOT_RUNNING: return RuntimeAnswer::Dropped;
+        default: return RuntimeAnswer::Failed;
+    }
 }
 
 /// In the engine-OpenXR mode the session and its frames are the engine's, and the library's own frame calls have no

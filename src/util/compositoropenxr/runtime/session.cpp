@@ -50,9 +50,9 @@ void CompositorOpenXR::DestroyXrSession() {
     if (m_xrSession == XR_NULL_HANDLE) {
         return;
     }
-    // A frame that the engine began and will not end now is ended first, as long as the runtime still runs the
-    // session. The engine's own session and frames are the engine's.
-    if (!m_useExternalXrObjects && IsSessionRunning() && m_sessionState != XR_SESSION_STATE_LOSS_PENDING) {
+    // A frame that the engine began and will not end now is ended first, as long as the session runs: also when the
+    // runtime is losing it, which then may answer so. The engine's own session and frames are the engine's.
+    if (!m_useExternalXrObjects && IsSessionRunning()) {
         CloseRuntimeFrame();
     }
     ReleaseLayers();
