@@ -180,6 +180,24 @@ TEST(FrameLives, AStoppedSessionLeavesItsFramesNothingToDoAtTheRuntime) {
     EXPECT_EQ(engine.lives.Ends(), 0);
 }
 
+// A step that finds the session lost leaves the runtime no frame of it, whichever frame the step was for.
+TEST(FrameLives, ALostSessionTakesEveryFrameWithIt) {
+    Engine engine;
+    engine.Wait(), engine.Waited(), engine.Begin();
+    engine.Wait(kFrame + 1), engine.Waited(RuntimeAnswer::Took, kFrame + 1);
+    engine.Wait(kFrame + 2), engine.Waited(RuntimeAnswer::Lost, kFrame + 2);
+    EXPECT_EQ(engine.lives.PhaseOf(kFrame + 2), FramePhase::Abandoned);
+    EXPECT_FALSE(engine.lives.RuntimeBegun());
+    EXPECT_FALSE(engine.lives.StopMustWait());
+    EXPECT_EQ(engine.lives.CheckEnd(kFrame).verdict, Verdict::Skip);
+    EXPECT_EQ(engine.lives.CheckBegin(kFrame + 1).verdict, Verdict::Skip);
+
+    Engine notRunning;
+    notRunning.Wait(), notRunning.Waited(), notRunning.Begin();
+    notRunning.Wait(kFrame + 1), notRunning.Waited(RuntimeAnswer::Dropped, kFrame + 1);
+    EXPECT_EQ(notRunning.lives.CheckEnd(kFrame).verdict, Verdict::CallRuntime) << "only the wait's frame went";
+}
+
 TEST(FrameLives, TheOrderOfFramesIsTheRuntimesWhateverTheirIndices) {
     Engine engine;
     for (const int32_t frame : {40, 3, 7}) {
