@@ -260,8 +260,8 @@ int32_t EndAnswer(XrResult fromRuntime, bool submitLeftOut) {
     return fromRuntime < XR_SUCCESS ? Map(fromRuntime) : submitLeftOut ? zdxResult_InvalidArgument : zdxResult_Success;
 }
 
-// An end whose only submit was refused where it entered, or that has none, hands the runtime nothing: it keeps its frame
-// begun for a retry (its end counts as tried, so the next wait of the slot gives it up), whether or not the frame
+// An end whose only submit was refused where it entered, or that has none, hands the runtime nothing: it keeps its
+// frame begun for a retry (its end counts as tried, so the next wait of the slot gives it up), whether or not the frame
 // reaches the runtime.
 bool EndHandsNothing(const Step& step) {
     return step.noSubmits || step.badSubmit;

@@ -230,7 +230,7 @@ private:
             Require(false, "still alive after the shutdown: " + handle);
         }
         zdx_SetLogCallback2(nullptr);
-        Yot::Plugin::g_frameBegun = Yot::Plugin::g_distortionWindow = false;
+        Yot::Plugin::g_distortionWindow = false;
         m_layers.clear();
         m_frameIndex = 1;
 
