@@ -273,11 +273,6 @@ uint64_t FrameLives::Ends() const {
     return m_ends;
 }
 
-int32_t FrameLives::FrameIn(size_t slot) const {
-    const std::lock_guard lock(m_mutex);
-    return m_slots[slot].frame;
-}
-
 FramePhase FrameLives::PhaseOf(int32_t frame) const {
     const std::lock_guard lock(m_mutex);
     const Life& slot = SlotFor(frame);

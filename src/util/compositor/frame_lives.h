@@ -121,8 +121,6 @@ public:
 
     /// The number of frames that the runtime took.
     uint64_t Ends() const;
-    /// The frame (resolved) that the slot holds, or -1.
-    int32_t FrameIn(size_t slot) const;
     FramePhase PhaseOf(int32_t frame) const;
     /// Each slot's place in the order of frames, as they were started and then waited for at the runtime (a later frame
     /// has a greater number; 0 for a slot that never held one), with the frame that it holds.

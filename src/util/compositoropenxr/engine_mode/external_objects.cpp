@@ -82,7 +82,6 @@ void CompositorOpenXR::OnExternalSessionDestroy() {
     m_isSessionRunning = false;
     m_isSessionVisible = false;
     m_inputFocus.Lose();
-    m_frameLives.SessionStopped();
     if (m_sessionWithActionSet == m_xrSession) {
         m_sessionWithActionSet = XR_NULL_HANDLE;
     }
