@@ -62,7 +62,7 @@ XrResult BeginFrame(XrSession handle, const XrFrameBeginInfo* beginInfo) {
     return XR_SUCCESS;
 }
 
-void NoteFailedBeginFrame() {
+void NoteFailedBeginFrame(XrResult /*result*/) {
     if (Session* session = CurrentSession()) {
         session->beginFrameFailed = true;
     }
@@ -94,20 +94,21 @@ XrResult EndFrame(XrSession handle, const XrFrameEndInfo* endInfo) {
 }
 
 // A runtime that answers that the session is not running holds no frame of it begun any more.
-void NoteFailedEndFrame(std::string_view function, XrResult result) {
+void NoteFailedEndFrame(XrResult result) {
     Session* session = CurrentSession();
-    if (function == "xrEndFrame" && result == XR_ERROR_SESSION_NOT_RUNNING && session != nullptr) {
+    if (result == XR_ERROR_SESSION_NOT_RUNNING && session != nullptr) {
         LetBegunFrameGo(*session, &FrameCounts::dropped);
     }
 }
 
 SIM_FEATURE {
-    OnScriptedFailure(NoteFailedEndFrame);
     SIM_ENTRY(WaitFrame, kCore).group = CallGroup::FrameWaits;
     EntryOptions& begin = SIM_ENTRY(BeginFrame, kCore);
     begin.afterFailure = NoteFailedBeginFrame;
     begin.group = CallGroup::FrameSubmissions;
-    SIM_ENTRY(EndFrame, kCore).group = CallGroup::FrameSubmissions;
+    EntryOptions& end = SIM_ENTRY(EndFrame, kCore);
+    end.afterFailure = NoteFailedEndFrame;
+    end.group = CallGroup::FrameSubmissions;
 }
 
 }  // namespace

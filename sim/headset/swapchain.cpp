@@ -210,7 +210,7 @@ SIM_FEATURE {
     SIM_ENTRY(EnumerateSwapchainImages, kCore);
     SIM_ENTRY(AcquireSwapchainImage, kCore);
     SIM_ENTRY(WaitSwapchainImage, kCore);
-    SIM_ENTRY(ReleaseSwapchainImage, kCore).afterFailure = [] { State<ReleaseTrouble>().failed = true; };
+    SIM_ENTRY(ReleaseSwapchainImage, kCore).afterFailure = [](XrResult) { State<ReleaseTrouble>().failed = true; };
 }
 
 }  // namespace

@@ -255,11 +255,6 @@ bool WaitMayLeaveTheRuntimeOut(const Observed& observed) {
            observed.state == XR_SESSION_STATE_LOSS_PENDING;
 }
 
-// An end that the runtime failed answers as that failure maps, even when a submit was also left out.
-int32_t EndAnswer(XrResult fromRuntime, bool submitLeftOut) {
-    return fromRuntime < XR_SUCCESS ? Map(fromRuntime) : submitLeftOut ? zdxResult_InvalidArgument : zdxResult_Success;
-}
-
 // An end whose only submit was refused where it entered, or that has none, hands the runtime nothing: it keeps its
 // frame begun for a retry (its end counts as tried, so the next wait of the slot gives it up), whether or not the frame
 // reaches the runtime.
@@ -313,7 +308,7 @@ void NoteScriptedFailure(Model& model, const Step& step, const char* function, X
     }
 }
 
-void CheckShown(Model& model, const ModelFrame& frame, bool leftOut, const Observed& observed, Judge& judge) {
+void CheckShown(Model& model, const ModelFrame& frame, const Observed& observed, Judge& judge) {
     if (!observed.shown) {
         judge.Expect(false, "the runtime took the frame, but the headset was handed none");
         return;
@@ -323,10 +318,6 @@ void CheckShown(Model& model, const ModelFrame& frame, bool leftOut, const Obser
                                                              std::to_string(shown.displayTime) + ", not at " +
                                                              std::to_string(frame.displayTime));
     judge.Expect(model.shownTimes.insert(shown.displayTime).second, "the frame was shown twice");
-    if (leftOut) {
-        judge.Expect(shown.layers.empty(), "a refused submit was shown");
-        return;
-    }
     const auto projection = std::find_if(shown.layers.begin(), shown.layers.end(), [](const Sim::Layer& layer) {
         return layer.type == XR_TYPE_COMPOSITION_LAYER_PROJECTION;
     });
@@ -480,7 +471,7 @@ void ApplyEnd(Model& model, const Step& step, const Observed& observed, Judge& j
         return;
     }
     const XrResult result = RuntimeAnswer(model, step, "xrEndFrame");
-    judge.Answer("the end", observed.answer, EndAnswer(result, step.badSubmit));
+    judge.Answer("the end", observed.answer, Map(result));
     if (result < XR_SUCCESS) {
         frame.state = TakesTheFrame(result) ? State::Abandoned : State::EndFailed;
         NoteScriptedFailure(model, step, "xrEndFrame", result);
@@ -490,7 +481,7 @@ void ApplyEnd(Model& model, const Step& step, const Observed& observed, Judge& j
     ++model.counts.ended;
     model.held = 0;
     frame.state = State::Ended;
-    CheckShown(model, frame, step.badSubmit, observed, judge);
+    CheckShown(model, frame, observed, judge);
 }
 
 void Apply(Model& model, const Step& step, const Observed& observed, Judge& judge) {

@@ -104,7 +104,7 @@ XrResult RunScripted(Function& function, XrResult (*run)(const void*), const voi
         *scripted == XR_SESSION_LOSS_PENDING) {
         RunChecked(function, run, body);
     } else if (function.options.afterFailure != nullptr) {
-        function.options.afterFailure();
+        function.options.afterFailure(*scripted);
     }
     for (const FailureNotice notice : Forever<std::vector<FailureNotice>>()) {
         notice(function.name, *scripted);

@@ -24,8 +24,8 @@ enum class CallGroup { None, FrameWaits, FrameSubmissions };
 
 // What a scripted failure leaves behind, for functions after which the application could otherwise not go on.
 struct EntryOptions {
-    bool runsDespiteFailure = false;  // set for every xrDestroy function
-    void (*afterFailure)() = nullptr;
+    bool runsDespiteFailure = false;                  // set for every xrDestroy function
+    void (*afterFailure)(XrResult result) = nullptr;  // with the result that the call answered
     CallGroup group = CallGroup::None;
 };
 

@@ -191,10 +191,10 @@ constexpr auto GetD3D12GraphicsRequirementsKHR =
 SIM_FEATURE {
     AddGraphicsApi(XR_TYPE_GRAPHICS_BINDING_D3D11_KHR, XR_KHR_D3D11_ENABLE_EXTENSION_NAME, BindD3D11);
     AddGraphicsApi(XR_TYPE_GRAPHICS_BINDING_D3D12_KHR, XR_KHR_D3D12_ENABLE_EXTENSION_NAME, BindD3D12);
-    SIM_ENTRY(GetD3D11GraphicsRequirementsKHR, XR_KHR_D3D11_ENABLE_EXTENSION_NAME).afterFailure = [] {
+    SIM_ENTRY(GetD3D11GraphicsRequirementsKHR, XR_KHR_D3D11_ENABLE_EXTENSION_NAME).afterFailure = [](XrResult) {
         NoteRequirementsAsked(XR_TYPE_GRAPHICS_BINDING_D3D11_KHR);
     };
-    SIM_ENTRY(GetD3D12GraphicsRequirementsKHR, XR_KHR_D3D12_ENABLE_EXTENSION_NAME).afterFailure = [] {
+    SIM_ENTRY(GetD3D12GraphicsRequirementsKHR, XR_KHR_D3D12_ENABLE_EXTENSION_NAME).afterFailure = [](XrResult) {
         NoteRequirementsAsked(XR_TYPE_GRAPHICS_BINDING_D3D12_KHR);
     };
 }

@@ -154,7 +154,7 @@ XrResult GetVulkanGraphicsDeviceKHR(XrInstance instance, XrSystemId systemId, Vk
 
 SIM_FEATURE {
     AddGraphicsApi(XR_TYPE_GRAPHICS_BINDING_VULKAN_KHR, kExtension, Bind);
-    SIM_ENTRY(GetVulkanGraphicsRequirementsKHR, kExtension).afterFailure = NoteAsked;
+    SIM_ENTRY(GetVulkanGraphicsRequirementsKHR, kExtension).afterFailure = [](XrResult) { NoteAsked(); };
     SIM_ENTRY(GetVulkanInstanceExtensionsKHR, kExtension);
     SIM_ENTRY(GetVulkanDeviceExtensionsKHR, kExtension);
     SIM_ENTRY(GetVulkanGraphicsDeviceKHR, kExtension);
