@@ -28,8 +28,8 @@
 // keeps going and frames resume by themselves. When the runtime stops the session, the frames in flight are ended
 // first: meanwhile waits succeed without reaching the runtime, and the stop completes once no frame is in flight, or at
 // the begin of a frame that such a wait made, which shows that the engine has moved on (a frame that the runtime still
-// holds begun is then ended with no layers). Frames of a session that has stopped, or that a frame call found lost, do
-// nothing.
+// holds begun is then ended with no layers). A loss of the session meanwhile ends the wait, and the session is not
+// ended. Frames of a session that has stopped, or that a frame call found lost, do nothing.
 // When the runtime fails a call, the result is OperationFailed for a fault of its own, InvalidArgument for data that it
 // refuses, and Failure otherwise. In the engine-OpenXR mode the frames are the engine's: the library's own wait and
 // begins answer Failure without calling the runtime, and so do the older ends; zdx_EndFrame4 and zdx_EndFrame3 answer

@@ -310,6 +310,18 @@ TEST_F(FrameLoop, AStopWaitsForTheFrameThatIsBegunWhateverCameBetween) {
     }
 }
 
+// A stop that waits for the frame in flight is overtaken by the session's loss: a lost session is not ended.
+TEST_F(FrameLoop, AStopThatTheSessionsLossOvertakesEndsNoSession) {
+    BeginFrame();
+    Sim::TakeOff();
+    EXPECT_EQ(zdx_WaitToBeginFrame(m_frameIndex + 1), zdxResult_Success) << "sees STOPPING, and waits for the end";
+    Sim::LoseSession();
+    EXPECT_EQ(EndFrame({Submit(m_eyeLayer)}), zdxResult_Success) << "then sees the loss";
+    EXPECT_EQ(zdx_WaitToBeginFrame(m_frameIndex + 1), zdxResult_Success);
+    EXPECT_EQ(Sim::CallCount("xrEndSession"), 0u);
+    EXPECT_TRUE(Flag(zdx_GetAppShouldQuit2));
+}
+
 // A stop with no frame in flight completes at once, also before the first frame and after a failed wait.
 TEST_F(FrameLoop, AStopWithoutAFrameInFlightCompletesAtOnce) {
     for (const bool failedWait : {false, true}) {

@@ -455,9 +455,11 @@ void ApplyEnd(Model& model, const Step& step, const Observed& observed, Judge& j
         return;
     }
     if (model.lost != XR_SUCCESS && observed.ends > 0) {
-        // Beside the wait that learned of the loss, the end reached the runtime first.
-        judge.Answer("the end of a lost session", observed.answer, Map(model.lost));
-        frame.state = State::Abandoned;
+        // Beside the wait that learned of the loss, the end reached the runtime first: it answers as its own scripted
+        // failure says, or as the lost session does.
+        const XrResult result = RuntimeAnswer(model, step, "xrEndFrame");
+        judge.Answer("the end of a lost session", observed.answer, Map(result));
+        frame.state = TakesTheFrame(result) ? State::Abandoned : State::EndFailed;
         return;
     }
     if (frame.noOp || !model.running) {

@@ -9,16 +9,18 @@ void CompositorOpenXR::PollXrEvents() {
         return;
     }
     const std::lock_guard lock(m_pollMutex);
-    if (m_deferredStop) {
-        HandleSessionStateChanged(*m_deferredStop);
-    }
+    const bool stopWaited = m_deferredStop.has_value();
     for (;;) {
         XrEventDataBuffer eventDataBuffer{XR_TYPE_EVENT_DATA_BUFFER};
         const XrResult result = CHECK_XR(xrPollEvent(m_xrInstance, &eventDataBuffer));
         if (XR_FAILED(result) || result == XR_EVENT_UNAVAILABLE) {
-            return;
+            break;
         }
         HandleOpenXREvents(eventDataBuffer);
+    }
+    // After the events that came meanwhile, so that a loss of the session that is queued already overtakes it.
+    if (stopWaited && m_deferredStop) {
+        HandleSessionStateChanged(*m_deferredStop);
     }
 }
 
@@ -77,8 +79,10 @@ void CompositorOpenXR::HandleSessionStateChanged(XrEventDataSessionStateChanged 
         LOG_ERROR("[XR_SESSION] XrEventDataSessionStateChanged for unknown session");
         return;
     }
+    // A later state overtakes a stop that waits for the frames in flight: before the session's end only its loss can
+    // come, and a lost session is not ended.
+    m_deferredStop.reset();
     if (event.state == XR_SESSION_STATE_STOPPING) {
-        m_deferredStop.reset();
         // The frames in flight are shown first, whichever slot they are in and whichever thread ends them.
         if (m_isSessionRunning && m_frameLives.StopMustWait()) {
             m_deferredStop = event;
